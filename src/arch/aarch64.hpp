@@ -1,0 +1,82 @@
+// aarch64 Linux: the system-call instruction, the call numbers, the entry stub.
+// Number in x8, arguments in x0 to x5, result in x0; `svc #0`.
+// The generic table has no `open`: the callers use `openat`.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long SYS_openat = 56;
+inline constexpr long SYS_close = 57;
+inline constexpr long SYS_read = 63;
+inline constexpr long SYS_write = 64;
+inline constexpr long SYS_exit_group = 94;
+inline constexpr long SYS_munmap = 215;
+inline constexpr long SYS_mmap = 222;
+
+inline long syscall_impl(long n, long a) {
+  register long x8 asm("x8") = n;
+  register long x0 asm("x0") = a;
+  asm volatile("svc #0" : "+r"(x0) : "r"(x8) : "memory");
+  return x0;
+}
+
+inline long syscall_impl(long n, long a, long b) {
+  register long x8 asm("x8") = n;
+  register long x0 asm("x0") = a;
+  register long x1 asm("x1") = b;
+  asm volatile("svc #0" : "+r"(x0) : "r"(x8), "r"(x1) : "memory");
+  return x0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c) {
+  register long x8 asm("x8") = n;
+  register long x0 asm("x0") = a;
+  register long x1 asm("x1") = b;
+  register long x2 asm("x2") = c;
+  asm volatile("svc #0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2) : "memory");
+  return x0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d) {
+  register long x8 asm("x8") = n;
+  register long x0 asm("x0") = a;
+  register long x1 asm("x1") = b;
+  register long x2 asm("x2") = c;
+  register long x3 asm("x3") = d;
+  asm volatile("svc #0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3)
+               : "memory");
+  return x0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d, long e,
+                         long f) {
+  register long x8 asm("x8") = n;
+  register long x0 asm("x0") = a;
+  register long x1 asm("x1") = b;
+  register long x2 asm("x2") = c;
+  register long x3 asm("x3") = d;
+  register long x4 asm("x4") = e;
+  register long x5 asm("x5") = f;
+  asm volatile("svc #0" : "+r"(x0)
+               : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4), "r"(x5)
+               : "memory");
+  return x0;
+}
+
+}  // namespace prog::arch
+
+// The kernel leaves sp pointing at argc. Clear the frame pointer and the link
+// register so that backtraces end here, hand that pointer over with sp
+// aligned to 16 bytes, and never come back.
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, %function\n"                                            \
+      "_start:\n"                                                            \
+      "  mov x29, #0\n"                                                      \
+      "  mov x30, #0\n"                                                      \
+      "  mov x0, sp\n"                                                       \
+      "  and sp, x0, #-16\n"                                                 \
+      "  bl " driver "\n"                                                    \
+      "  brk #0\n"                                                           \
+      ".size _start, . - _start\n")

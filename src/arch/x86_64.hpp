@@ -1,0 +1,70 @@
+// x86_64 Linux: the system-call instruction, the call numbers, the entry stub.
+// Number in rax, arguments in rdi, rsi, rdx, r10, r8, r9; result in rax.
+// `syscall` clobbers rcx and r11.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long SYS_read = 0;
+inline constexpr long SYS_write = 1;
+inline constexpr long SYS_close = 3;
+inline constexpr long SYS_mmap = 9;
+inline constexpr long SYS_munmap = 11;
+inline constexpr long SYS_exit_group = 231;
+inline constexpr long SYS_openat = 257;
+
+inline long syscall_impl(long n, long a) {
+  long r;
+  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a) : "rcx", "r11", "memory");
+  return r;
+}
+
+inline long syscall_impl(long n, long a, long b) {
+  long r;
+  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b)
+               : "rcx", "r11", "memory");
+  return r;
+}
+
+inline long syscall_impl(long n, long a, long b, long c) {
+  long r;
+  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b), "d"(c)
+               : "rcx", "r11", "memory");
+  return r;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d) {
+  register long r10 asm("r10") = d;
+  long r;
+  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10)
+               : "rcx", "r11", "memory");
+  return r;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d, long e,
+                         long f) {
+  register long r10 asm("r10") = d;
+  register long r8 asm("r8") = e;
+  register long r9 asm("r9") = f;
+  long r;
+  asm volatile("syscall" : "=a"(r)
+               : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
+               : "rcx", "r11", "memory");
+  return r;
+}
+
+}  // namespace prog::arch
+
+// The kernel leaves rsp pointing at argc, 16-byte aligned. Clear the frame
+// pointer, hand that pointer over, and call with the alignment the ABI wants.
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, @function\n"                                            \
+      "_start:\n"                                                            \
+      "  xor %ebp, %ebp\n"                                                   \
+      "  mov %rsp, %rdi\n"                                                   \
+      "  and $-16, %rsp\n"                                                   \
+      "  call " driver "\n"                                                  \
+      "  hlt\n"                                                              \
+      ".size _start, . - _start\n")

@@ -1,0 +1,33 @@
+#include "memory.hpp"
+
+#include "console.hpp"
+
+namespace prog {
+
+static constexpr u64 PAGE = 4096;
+
+[[noreturn]] static void out_of_memory() {
+  errmsg(ERRMSG_MALLOC, ERRMSG_MALLOC_LEN);
+}
+
+void* malloc(u64 size) {
+  if (size == 0) return nullptr;
+  // Whole pages; a size that would wrap when rounded can't be mapped.
+  if (size > ~u64(0) - (PAGE - 1)) out_of_memory();
+  size = (size + PAGE - 1) & ~(PAGE - 1);
+
+  long fd = open(ZERO_DEV, O_RDWR, 0);
+  if (fd < 0) out_of_memory();
+  long addr = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE,
+                   static_cast<int>(fd), 0);
+  // The mapping holds its own reference to the device.
+  close(static_cast<int>(fd));
+  if (is_error(addr)) out_of_memory();
+  return reinterpret_cast<void*>(addr);
+}
+
+void free(void* region, u64 size) {
+  if (size != 0) munmap(region, size);
+}
+
+}  // namespace prog
