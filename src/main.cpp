@@ -19,7 +19,7 @@ int open_file(const char* path) {
   print(MSG_FOPENING_1, MSG_FOPENING_1_LEN);
   just_print_null(path);
   print(MSG_FOPENING_2, MSG_FOPENING_2_LEN);
-  long fd = open(path, O_RDONLY, 0);
+  long fd = open(path, OPEN_RDONLY, 0);
   // Descriptor 0 is refused too: standard input was closed, not our file.
   if (fd <= 0) errmsg(ERRMSG_FOPEN, ERRMSG_FOPEN_LEN);
   return static_cast<int>(fd);

@@ -16,9 +16,9 @@ void* malloc(u64 size) {
   if (size > ~u64(0) - (PAGE - 1)) out_of_memory();
   size = (size + PAGE - 1) & ~(PAGE - 1);
 
-  long fd = open(ZERO_DEV, O_RDWR, 0);
+  long fd = open(ZERO_DEV, OPEN_RDWR, 0);
   if (fd < 0) out_of_memory();
-  long addr = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE,
+  long addr = mmap(nullptr, size, MMAP_PROT_RW, MMAP_PRIVATE,
                    static_cast<int>(fd), 0);
   // The mapping holds its own reference to the device.
   close(static_cast<int>(fd));

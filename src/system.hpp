@@ -12,12 +12,11 @@ static_assert(sizeof(u64) == 8, "LP64 only");
 inline constexpr int STDOUT = 1;
 inline constexpr int STDERR = 2;
 
-inline constexpr long O_RDONLY = 0;
-inline constexpr long O_RDWR = 2;
-inline constexpr long AT_FDCWD = -100;
-inline constexpr long PROT_READ = 1;
-inline constexpr long PROT_WRITE = 2;
-inline constexpr long MAP_PRIVATE = 2;
+inline constexpr long OPEN_RDONLY = 0;
+inline constexpr long OPEN_RDWR = 2;
+inline constexpr long OPEN_AT_CWD = -100;  // AT_FDCWD
+inline constexpr long MMAP_PROT_RW = 3;     // PROT_READ | PROT_WRITE
+inline constexpr long MMAP_PRIVATE = 2;
 
 // A raw result in [-4095, -1] is -errno; this also holds for mmap's address.
 inline bool is_error(long r) { return static_cast<u64>(r) > ~u64(4095); }
@@ -37,12 +36,12 @@ namespace prog {
 // read and write run once per record: inline, so the loops around them
 // cost no calls.
 inline long read(int fd, void* buf, u64 count) {
-  return arch::syscall_impl(arch::SYS_read, fd, reinterpret_cast<long>(buf),
+  return arch::syscall_impl(arch::NR_read, fd, reinterpret_cast<long>(buf),
                             static_cast<long>(count));
 }
 
 inline long write(int fd, const void* buf, u64 count) {
-  return arch::syscall_impl(arch::SYS_write, fd, reinterpret_cast<long>(buf),
+  return arch::syscall_impl(arch::NR_write, fd, reinterpret_cast<long>(buf),
                             static_cast<long>(count));
 }
 

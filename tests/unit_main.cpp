@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "main.hpp"
+
+namespace {
+
+using prog::u64;
+
+TEST(pair_stack, grows_and_keeps_every_pair) {
+  prog::pair_stack st{};
+  const u64 n = 5 * prog::PAIR_STACK_FIRST + 3;  // three doublings and more
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
+  EXPECT_EQ(st.depth, n);
+  EXPECT_EQ(st.capacity, 8 * prog::PAIR_STACK_FIRST);
+  for (u64 i = n; i-- > 0;) {
+    prog::line_pair p = prog::pair_stack_pop(st);
+    ASSERT_EQ(p.left, i);
+    ASSERT_EQ(p.right, ~i);
+  }
+  EXPECT_EQ(st.depth, 0u);
+}
+
+TEST(deint_loop, columns_in_file_order) {
+  prog::run_state st{};
+  for (u64 i = 0; i < 1000; ++i) prog::pair_stack_push(st.pairs, {i, i * 7});
+  prog::deint_loop(st);
+  EXPECT_EQ(st.column_bytes, 8000u);
+  EXPECT_EQ(st.pairs.depth, 0u);
+  for (u64 i = 0; i < 1000; ++i) {
+    ASSERT_EQ(st.left_column[i], i);
+    ASSERT_EQ(st.right_column[i], i * 7);
+  }
+}
+
+TEST(deint_loop, no_pairs_no_columns) {
+  prog::run_state st{};
+  prog::deint_loop(st);
+  EXPECT_EQ(st.column_bytes, 0u);
+}
+
+// A pipe fed by a writer that pauses between pieces, so reads come short.
+struct slow_pipe {
+  int fds[2];
+  std::thread writer;
+  explicit slow_pipe(std::initializer_list<std::string> pieces) {
+    EXPECT_EQ(pipe(fds), 0);
+    writer = std::thread([this, v = std::vector<std::string>(pieces)] {
+      for (const auto& s : v) {
+        EXPECT_EQ(::write(fds[1], s.data(), s.size()), ssize_t(s.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ::close(fds[1]);
+    });
+  }
+  ~slow_pipe() {
+    writer.join();
+    ::close(fds[0]);
+  }
+};
+
+TEST(read_full_aligned, gathers_a_record_from_pieces) {
+  slow_pipe p({"17 ", "  42", "\n05   9", "9\n"});
+  char buf[8];
+  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8));
+  EXPECT_EQ(std::string(buf, 8), "17   42\n");
+  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8));
+  EXPECT_EQ(std::string(buf, 8), "05   99\n");
+  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 8));
+}
+
+TEST(read_full_aligned, zero_alignment_is_the_end_of_input) {
+  slow_pipe p({"1 2\n"});
+  char buf[1];
+  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 0));
+}
+
+using read_full_alignedDeathTest = testing::Test;
+
+TEST(read_full_alignedDeathTest, end_of_input_inside_a_record_ends_the_run) {
+  EXPECT_EXIT(
+      {
+        slow_pipe p({"17   42\n05"});
+        char buf[8];
+        prog::read_full_aligned(p.fds[0], buf, 8);
+        prog::read_full_aligned(p.fds[0], buf, 8);
+      },
+      testing::ExitedWithCode(1), "Read an unaligned ammount of bytes");
+  EXPECT_EXIT(
+      {
+        char buf[8];
+        prog::read_full_aligned(-1, buf, 8);
+      },
+      testing::ExitedWithCode(1), "Read an unaligned ammount of bytes");
+}
+
+}  // namespace

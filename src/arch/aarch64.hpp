@@ -5,13 +5,13 @@
 
 namespace prog::arch {
 
-inline constexpr long SYS_openat = 56;
-inline constexpr long SYS_close = 57;
-inline constexpr long SYS_read = 63;
-inline constexpr long SYS_write = 64;
-inline constexpr long SYS_exit_group = 94;
-inline constexpr long SYS_munmap = 215;
-inline constexpr long SYS_mmap = 222;
+inline constexpr long NR_openat = 56;
+inline constexpr long NR_close = 57;
+inline constexpr long NR_read = 63;
+inline constexpr long NR_write = 64;
+inline constexpr long NR_exit_group = 94;
+inline constexpr long NR_munmap = 215;
+inline constexpr long NR_mmap = 222;
 
 inline long syscall_impl(long n, long a) {
   register long x8 asm("x8") = n;

@@ -5,13 +5,13 @@
 
 namespace prog::arch {
 
-inline constexpr long SYS_read = 0;
-inline constexpr long SYS_write = 1;
-inline constexpr long SYS_close = 3;
-inline constexpr long SYS_mmap = 9;
-inline constexpr long SYS_munmap = 11;
-inline constexpr long SYS_exit_group = 231;
-inline constexpr long SYS_openat = 257;
+inline constexpr long NR_read = 0;
+inline constexpr long NR_write = 1;
+inline constexpr long NR_close = 3;
+inline constexpr long NR_mmap = 9;
+inline constexpr long NR_munmap = 11;
+inline constexpr long NR_exit_group = 231;
+inline constexpr long NR_openat = 257;
 
 inline long syscall_impl(long n, long a) {
   long r;

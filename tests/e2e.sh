@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# End-to-end cases: the built program on fixtures, with stdout, stderr and
+# exit status compared byte for byte.
+#   e2e.sh GROUP PROGRAM [EMULATOR ARGS...]
+set -u
+group=$1
+prog=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+shift 2
+emu=("$@")
+
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+cd "$T" || exit 1
+
+run() { "${emu[@]}" "$prog" "$@"; }
+emulated() { [ ${#emu[@]} -gt 0 ]; }
+
+E_NOARG=$'\e[1;31mProper arguments not provided:\n  Usage: ./main <input path> <alignemnt>\e[0m\n'
+E_FOPEN=$'\e[1;31mError opening\e[0m\n'
+E_MALLOC=$'\e[1;31mError allocating memory\e[0m\n'
+E_UNFULL=$'\e[1;31mRead an unaligned ammount of bytes\e[0m\n'
+E_BADLINE=$'\e[1;31mMalformed aligned line\e[0m\n'
+E_WRITE=$'\e[1;31mError writing output\e[0m\n'
+
+ann() { printf '\e[36mOpening '\''%s'\''...\e[0m\n' "$1"; }
+hex() { printf '0x%016X\n' "$@"; }
+
+pass=0 fail=0
+# check NAME STATUS STDOUT STDERR COMMAND...
+check() {
+  local name=$1 want_rc=$2 want_out=$3 want_err=$4
+  shift 4
+  "$@" >out 2>err </dev/null
+  local rc=$?
+  printf '%s' "$want_out" >want_out
+  printf '%s' "$want_err" >want_err
+  if [ "$rc" = "$want_rc" ] && cmp -s out want_out && cmp -s err want_err; then
+    pass=$((pass + 1))
+    return
+  fi
+  fail=$((fail + 1))
+  echo "FAIL $group/$name: status $rc, want $want_rc"
+  cmp -s out want_out || { echo " stdout:"; od -c out | head -8; echo " want:"; od -c want_out | head -8; }
+  cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
+}
+skip() { echo "skip $group/$1: $2"; }
+
+# Three aligned lines of 8 bytes.
+printf '17   42\n05   99\n80   16\n' >three.txt
+LIST3=$(ann three.txt; hex 0x11 0x05 0x50)$'\n'
+ANN3=$(ann three.txt)$'\n'
+
+# Pieces that split records, with pauses, so that reads come short.
+pieces() { printf '17 '; sleep 0.05; printf '  42\n0'; sleep 0.05; printf '5   99\n80   16\n'; }
+
+case $group in
+args)
+  check none 1 "" "$E_NOARG" run
+  check one 1 "" "$E_NOARG" run three.txt
+  check three 1 "" "$E_NOARG" run three.txt 8 8
+  ;;
+open)
+  check missing 1 "$(ann nope.txt)"$'\n' "$E_FOPEN" run nope.txt 8
+  check empty_path 1 "$(ann '')"$'\n' "$E_FOPEN" run '' 8
+  check bad_alignment_after_open 1 "$(ann nope.txt)"$'\n' "$E_FOPEN" run nope.txt abc
+  mkdir adir
+  check directory 1 "$(ann adir)"$'\n' "$E_UNFULL" run adir 8
+  if emulated; then
+    skip stdin_closed "the emulator holds descriptors of its own, so open never hands out 0"
+  else
+    check stdin_closed 1 "$ANN3" "$E_FOPEN" eval 'run three.txt 8 <&-'
+  fi
+  ;;
+read)
+  check three_lines 0 "$LIST3" "" run three.txt 8
+  check wider_than_a_line 1 "$ANN3" "$E_UNFULL" run three.txt 16
+  check larger_than_the_file 1 "$ANN3" "$E_UNFULL" run three.txt 100
+  printf '17   42\n05   99\n80   16' >nolf.txt
+  check no_final_line_feed 1 "$(ann nolf.txt)"$'\n' "$E_UNFULL" run nolf.txt 8
+  printf '17   42\n05   99\n80   16\n1' >tail.txt
+  check unaligned_tail 1 "$(ann tail.txt)"$'\n' "$E_UNFULL" run tail.txt 8
+  : >empty.txt
+  check empty_file 0 "$(ann empty.txt)"$'\n' "" run empty.txt 8
+  check alignment_0 0 "$ANN3" "" run three.txt 0
+  printf '%s\n' '12345678 87654321' '00000017 00000042' >eighteen.txt
+  check alignment_text_1x 0 "$(ann eighteen.txt; hex 12345678 17)"$'\n' "" \
+    run eighteen.txt 1x  # '1x' is 18: 'x' adds digit 8
+  check unmappable_alignment 1 "$ANN3" "$E_MALLOC" run three.txt 18446744073709551615
+  check huge_alignment 1 "$ANN3" "$E_MALLOC" run three.txt 4611686018427387904
+  check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
+    eval 'pieces | run /dev/stdin 8'
+  mkfifo fifo
+  check fifo_in_pieces 0 "$(ann fifo; hex 0x11 0x05 0x50)"$'\n' "" \
+    eval '{ pieces >fifo & } ; run fifo 8; wait'
+  ;;
+parse)
+  printf '17   42\n12345678\n80   16\n' >bad.txt
+  check malformed_after_good 1 "$(ann bad.txt)"$'\n' "$E_BADLINE" run bad.txt 9
+  printf ' 5 6\n3 4\r\n' >odd.txt
+  check space_and_cr 0 "$(ann odd.txt; hex 5 3)"$'\n' "" run odd.txt 5
+  printf '1\0002 3\n' >nul.txt
+  check nul_in_field 0 "$(ann nul.txt; hex 1)"$'\n' "" run nul.txt 6
+  # Whole-page records, malformed in each of the three ways.
+  { printf '1'; head -c 4095 /dev/zero | tr '\0' '7'; } >page_nospace.txt
+  { printf '1'; head -c 4095 /dev/zero | tr '\0' ' '; } >page_spaces.txt
+  { printf '1 '; head -c 4094 /dev/zero | tr '\0' '7'; } >page_nolf.txt
+  for f in page_nospace page_spaces page_nolf; do
+    check "$f" 1 "$(ann $f.txt)"$'\n' "$E_BADLINE" run $f.txt 4096
+  done
+  ;;
+listing)
+  printf '42 1\n' >one.txt
+  check one_line 0 "$(ann one.txt; hex 42)"$'\n' "" run one.txt 5
+  printf '%s\n' '18446744073709551615 7' '18446744073709551616 7' \
+    '09223372036854775808 7' '00000000000000000255 7' >big.txt
+  check large_and_wrapping 0 "$(ann big.txt)"$'\n0xFFFFFFFFFFFFFFFF\n0x0000000000000000\n0x8000000000000000\n0x00000000000000FF\n' \
+    "" run big.txt 23
+  cp "$here/../examples/records.txt" records.txt
+  check example 0 "$(ann records.txt; awk '{ printf "0x%016X\n", $1 }' records.txt)"$'\n' "" \
+    run records.txt 14
+  ;;
+output)
+  check dev_full 1 "" "$E_WRITE" eval 'run three.txt 8 >/dev/full'
+  check stdout_closed 1 "" "$E_WRITE" eval 'run three.txt 8 >&-'
+  awk 'BEGIN { for (i = 0; i < 100000; i++) printf "%05d   %05d\n", i % 100000, i % 7 }' >lines.txt
+  check closed_pipe_is_sigpipe 141 "" "" \
+    eval '(run lines.txt 14 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})'
+  ;;
+scale)
+  awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "%05d   %05d\n", (i * 7919) % 100000, i % 99991 }' >two_million.txt
+  awk '{ printf "0x%016X\n", $1 }' two_million.txt >want_list
+  { ann two_million.txt; cat want_list; } >want_full
+  run two_million.txt 14 >full_out 2>full_err
+  rc=$?
+  if [ $rc = 0 ] && cmp -s full_out want_full && [ ! -s full_err ]; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL $group/two_million_lines: status $rc, $(wc -l <full_out) lines"
+  fi
+  rm -f two_million.txt want_list want_full full_out full_err
+  if emulated; then
+    skip memory_limit "the emulator reserves the guest's address space up front"
+  else
+    check endless_input_memory_limit 1 "$(ann /dev/stdin)"$'\n' "$E_MALLOC" \
+      eval 'yes "1 2" | (ulimit -v 200000; run /dev/stdin 4)'
+  fi
+  ;;
+*)
+  echo "unknown group $group"
+  exit 2
+  ;;
+esac
+
+echo "$pass passed, $fail failed"
+[ "$fail" = 0 ]
