@@ -36,13 +36,37 @@ void nullify_ptros_ptr() {
   for (u64 i = 0; i < PTOS_DIGITS; ++i) ptos_str[i] = '0';
 }
 
+namespace {
+
+// The two digits of every byte value, the high one first.
+struct hex_pairs {
+  char digits[256][2];
+};
+
+constexpr char hex_digit(u64 d) { return static_cast<char>(d < 10 ? '0' + d : '0' + d + 7); }
+
+constexpr hex_pairs make_hex_pairs() {
+  hex_pairs t{};
+  for (u64 b = 0; b < 256; ++b) {
+    t.digits[b][0] = hex_digit(b / 16);
+    t.digits[b][1] = hex_digit(b % 16);
+  }
+  return t;
+}
+
+constexpr hex_pairs HEX_PAIRS = make_hex_pairs();
+
+}  // namespace
+
+// From the last digit towards the first, a byte (two digits) a step, until
+// the value is spent; the digits not reached keep their '0'.
 void ptos(u64 value) {
   nullify_ptros_ptr();
   char* at = ptos_str + PTOS_DIGITS;
   do {
-    u64 d = value % 16;
-    value /= 16;
-    *--at = static_cast<char>(d < 10 ? '0' + d : '0' + d + 7);
+    at -= 2;
+    __builtin_memcpy(at, HEX_PAIRS.digits[value & 0xFF], 2);
+    value >>= 8;
   } while (value != 0);
 }
 

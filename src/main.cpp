@@ -5,14 +5,33 @@
 
 namespace prog {
 
+static u64 block_entries(const pair_stack& stack) {
+  return static_cast<u64>(stack.end - stack.base);
+}
+
 void pair_stack_grow(pair_stack& stack) {
-  u64 capacity = stack.capacity ? stack.capacity * 2 : PAIR_STACK_FIRST;
-  auto* entries =
-      static_cast<line_pair*>(malloc(capacity * sizeof(line_pair)));
-  for (u64 i = 0; i < stack.depth; ++i) entries[i] = stack.entries[i];
-  free(stack.entries, stack.capacity * sizeof(line_pair));
-  stack.entries = entries;
-  stack.capacity = capacity;
+  u64 entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
+  auto* block = static_cast<line_pair*>(malloc(entries * sizeof(line_pair)));
+  block[0] = {reinterpret_cast<u64>(stack.base),
+              stack.base ? block_entries(stack) : 0};
+  stack.base = block;
+  stack.top = block + 1;
+  stack.end = block + entries;
+}
+
+// The current block is empty: give it back and go on with the full one
+// below.
+void pair_stack_shrink(pair_stack& stack) {
+  line_pair header = stack.base[0];
+  free(stack.base, block_entries(stack) * sizeof(line_pair));
+  stack.base = reinterpret_cast<line_pair*>(header.left);
+  stack.end = stack.base + header.right;
+  stack.top = stack.end;
+}
+
+void pair_stack_free(pair_stack& stack) {
+  if (stack.base) free(stack.base, block_entries(stack) * sizeof(line_pair));
+  stack = {};
 }
 
 int open_file(const char* path) {
@@ -25,14 +44,14 @@ int open_file(const char* path) {
   return static_cast<int>(fd);
 }
 
-bool read_full_aligned(int fd, char* buffer, u64 alignment) {
+bool read_rest(int fd, char* buffer, u64 alignment, long r) {
+  if (r == 0) return false;
   u64 got = 0;
   for (;;) {
-    long r = read(fd, buffer + got, alignment - got);
-    if (r == 0 && got == 0) return false;
     if (r <= 0) errmsg(ERRMSG_UNFULLREAD, ERRMSG_UNFULLREAD_LEN);
     got += static_cast<u64>(r);
     if (got == alignment) return true;
+    r = read(fd, buffer + got, alignment - got);
   }
 }
 
@@ -57,6 +76,7 @@ void deint_loop(run_state& state) {
     state.left_column[state.pairs.depth] = pair.left;
     state.right_column[state.pairs.depth] = pair.right;
   }
+  pair_stack_free(state.pairs);
 }
 
 void ensure_l(const run_state& state) {

@@ -6,14 +6,17 @@
 
 namespace prog {
 
-// Last in, first out; grows by doubling, so a push costs amortised O(1).
+// Last in, first out, in blocks that double in size: a push never copies, a
+// pop that empties a block gives it back. Each block's first entry is its
+// header: `left` the block below, `right` that block's size in entries.
 struct pair_stack {
-  line_pair* entries;
+  line_pair* top;   // next free entry of the current block
+  line_pair* base;  // the current block's header
+  line_pair* end;   // one past the current block's last entry
   u64 depth;
-  u64 capacity;  // in entries
 };
 
-// First capacity: 64 KiB of pairs, so small inputs never grow.
+// First block: 64 KiB of pairs, so small inputs make one block.
 inline constexpr u64 PAIR_STACK_FIRST = 4096;
 
 struct run_state {
@@ -27,30 +30,49 @@ struct run_state {
 };
 
 void pair_stack_grow(pair_stack& stack);
+void pair_stack_shrink(pair_stack& stack);
 
 inline void pair_stack_push(pair_stack& stack, line_pair pair) {
-  if (stack.depth == stack.capacity) [[unlikely]]
+  if (stack.top == stack.end) [[unlikely]]
     pair_stack_grow(stack);
-  stack.entries[stack.depth++] = pair;
+  *stack.top++ = pair;
+  ++stack.depth;
 }
 
+// The stack must not be empty.
 inline line_pair pair_stack_pop(pair_stack& stack) {
-  return stack.entries[--stack.depth];
+  if (stack.top == stack.base + 1) [[unlikely]]
+    pair_stack_shrink(stack);
+  --stack.depth;
+  return *--stack.top;
 }
+
+// Gives back the last block of an empty stack.
+void pair_stack_free(pair_stack& stack);
 
 // Announces and opens the input; gives a descriptor greater than 0.
 int open_file(const char* path);
 
+// What follows a read that gave `r` bytes, not a whole record: false at the
+// end of input (r is 0); more reads for the rest of the record after a short
+// one (true once it is whole); the end of input inside a record, or a read
+// error, ends the run.
+bool read_rest(int fd, char* buffer, u64 alignment, long r);
+
 // Fills `buffer` with one whole record of `alignment` bytes: true, or false
-// at the end of input. A short read is followed by another for the rest; the
-// end of input inside a record, or a read error, ends the run.
-bool read_full_aligned(int fd, char* buffer, u64 alignment);
+// at the end of input. A regular file gives it in one read.
+inline bool read_full_aligned(int fd, char* buffer, u64 alignment) {
+  long r = read(fd, buffer, alignment);
+  if (static_cast<u64>(r) == alignment && alignment != 0) [[likely]]
+    return true;
+  return read_rest(fd, buffer, alignment, r);
+}
 
 void read_loop(run_state& state);
 void deint_loop(run_state& state);
 void ensure_l(const run_state& state);
 
 // The run itself; `sp` is the initial stack: argc, then argv.
-[[noreturn]] void _start(u64* sp);
+[[noreturn, gnu::used, gnu::externally_visible]] void _start(u64* sp);
 
 }  // namespace prog

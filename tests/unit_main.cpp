@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <chrono>
 #include <cstring>
@@ -12,18 +15,43 @@ namespace {
 
 using prog::u64;
 
+bool mapped(const void* p) {
+  unsigned char v;
+  auto page = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(4095);
+  return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
+}
+
 TEST(pair_stack, grows_and_keeps_every_pair) {
   prog::pair_stack st{};
-  const u64 n = 5 * prog::PAIR_STACK_FIRST + 3;  // three doublings and more
+  // Blocks of 1, 2, 4 and 8 times the first size; the last one part full.
+  const u64 n = 9 * prog::PAIR_STACK_FIRST;
   for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
   EXPECT_EQ(st.depth, n);
-  EXPECT_EQ(st.capacity, 8 * prog::PAIR_STACK_FIRST);
+  EXPECT_EQ(u64(st.end - st.base), 8 * prog::PAIR_STACK_FIRST);
+  const prog::line_pair* top_block = st.base;
   for (u64 i = n; i-- > 0;) {
     prog::line_pair p = prog::pair_stack_pop(st);
     ASSERT_EQ(p.left, i);
     ASSERT_EQ(p.right, ~i);
+    ASSERT_EQ(st.depth, i);
   }
-  EXPECT_EQ(st.depth, 0u);
+  EXPECT_FALSE(mapped(top_block));  // emptied blocks are given back
+  const prog::line_pair* bottom = st.base;
+  ASSERT_TRUE(mapped(bottom));
+  prog::pair_stack_free(st);
+  EXPECT_FALSE(mapped(bottom));
+}
+
+TEST(pair_stack, refills_after_popping_into_a_lower_block) {
+  prog::pair_stack st{};
+  const u64 n = prog::PAIR_STACK_FIRST + 10;
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, i});
+  for (u64 i = 0; i < 20; ++i) prog::pair_stack_pop(st);
+  for (u64 i = 0; i < 30; ++i) prog::pair_stack_push(st, {100 + i, 0});
+  EXPECT_EQ(st.depth, n + 10);
+  for (u64 i = 30; i-- > 0;) ASSERT_EQ(prog::pair_stack_pop(st).left, 100 + i);
+  for (u64 i = n - 20; i-- > 0;) ASSERT_EQ(prog::pair_stack_pop(st).left, i);
+  prog::pair_stack_free(st);
 }
 
 TEST(deint_loop, columns_in_file_order) {
