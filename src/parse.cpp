@@ -93,7 +93,9 @@ line_pair line_parser(char* line_buffer, u64 length) {
   // First field: lanes 0 to s-1; s is the first space in lane 1 to 7, and
   // there is no NUL among the first 8 bytes.
   u64 w0 = load8(line_buffer);
-  u64 spaces = zero_lanes(w0 ^ SPACES) & ~u64(0xFF);
+  // Lane 0 is made non-zero before the scan rather than masked after it: a
+  // space there would borrow into lane 1 and flag a '!' as a space.
+  u64 spaces = zero_lanes((w0 ^ SPACES) | 0xFF);
   if (spaces == 0 || zero_lanes(w0) != 0)
     return parse_bytes(line_buffer, length);
   u64 s_bit = first_lane_bit(spaces);

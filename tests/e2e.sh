@@ -143,8 +143,9 @@ scale)
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
+    # A hang would end as timeout's status 124, not as the message.
     check endless_input_memory_limit 1 "$(ann /dev/stdin)"$'\n' "$E_MALLOC" \
-      eval 'yes "1 2" | (ulimit -v 200000; run /dev/stdin 4)'
+      eval 'yes "1 2" | (ulimit -v 200000; timeout 60 "$prog" /dev/stdin 4)'
   fi
   ;;
 *)

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "parse.hpp"
+#include "reference_parse.hpp"
 
 namespace {
 
@@ -76,6 +78,7 @@ TEST(line_parser, splits_records) {
       {"17   42\n", 17, 42},
       {"12345   67890\n", 12345, 67890},
       {" 5 6\n", 5, 6},             // offset 0 is in the first field
+      {" !5 3945\n", 15, 3945},     // '!' after a space at 0 is a digit
       {"3   4\r\n", 3, 53},         // CR is digit 13 of the second field
       {"12 345\nxx", 12, 345},      // the rest is ignored
       {"1\0" "2 3\n"s, 1, 3},       // the NUL ends the first conversion
@@ -100,6 +103,32 @@ TEST(line_parser, leaves_nuls_at_the_field_ends) {
   guarded_record rec("17   42\n");
   prog::line_parser(rec.data(), rec.size());
   EXPECT_EQ(std::string(rec.data(), rec.size()), "17\0  42\0"s);
+}
+
+// Records from a small alphabet of the bytes that matter, of every length
+// around one and two 8-byte words; each well-formed one must give what the
+// plain formulation gives, NULs included.
+TEST(line_parser, agrees_with_the_plain_formulation) {
+  static const char alphabet[] = {'0', '1', '5', '9', ' ', ' ', ' ', '\n',
+                                  '\0', '!', '\r', '\x80', '\xA0'};
+  std::mt19937_64 random(20261230);
+  int checked = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string bytes(1 + random() % 24, ' ');
+    for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
+    auto want = reference::parse(bytes);
+    if (!want) continue;
+    std::string left_behind = bytes;
+    left_behind[want->space] = left_behind[want->line_feed] = '\0';
+    guarded_record rec(bytes);
+    prog::line_pair got = prog::line_parser(rec.data(), rec.size());
+    ASSERT_EQ(got.left, want->left) << testing::PrintToString(bytes);
+    ASSERT_EQ(got.right, want->right) << testing::PrintToString(bytes);
+    ASSERT_EQ(std::string(rec.data(), rec.size()), left_behind)
+        << testing::PrintToString(bytes);
+    ++checked;
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 using line_parserDeathTest = testing::Test;
