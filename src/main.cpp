@@ -12,20 +12,20 @@ static u64 block_entries(const pair_stack& stack) {
 void pair_stack_grow(pair_stack& stack) {
   u64 entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
   auto* block = static_cast<line_pair*>(malloc(entries * sizeof(line_pair)));
-  block[0] = {reinterpret_cast<u64>(stack.base),
-              stack.base ? block_entries(stack) : 0};
+  block[0] = {reinterpret_cast<u64>(stack.base), pair_stack_depth(stack)};
   stack.base = block;
   stack.top = block + 1;
   stack.end = block + entries;
 }
 
 // The current block is empty: give it back and go on with the full one
-// below.
+// below, half its size.
 void pair_stack_shrink(pair_stack& stack) {
-  line_pair header = stack.base[0];
-  free(stack.base, block_entries(stack) * sizeof(line_pair));
-  stack.base = reinterpret_cast<line_pair*>(header.left);
-  stack.end = stack.base + header.right;
+  u64 entries = block_entries(stack);
+  auto* below = reinterpret_cast<line_pair*>(stack.base[0].left);
+  free(stack.base, entries * sizeof(line_pair));
+  stack.base = below;
+  stack.end = below + entries / 2;
   stack.top = stack.end;
 }
 
@@ -66,17 +66,23 @@ void read_loop(run_state& state) {
 }
 
 void deint_loop(run_state& state) {
-  u64 n = state.pairs.depth;
+  pair_stack& stack = state.pairs;
+  u64 n = pair_stack_depth(stack);
   state.column_bytes = n * sizeof(u64);
   state.left_column = static_cast<u64*>(malloc(state.column_bytes));
   state.right_column = static_cast<u64*>(malloc(state.column_bytes));
   // The k-th pair popped is line n - k: the columns end up in file order.
-  while (state.pairs.depth != 0) {
-    line_pair pair = pair_stack_pop(state.pairs);
-    state.left_column[state.pairs.depth] = pair.left;
-    state.right_column[state.pairs.depth] = pair.right;
+  // A block at a time, so that the pops within it check no boundary.
+  for (u64 i = n; i != 0;) {
+    if (stack.top == stack.base + 1) pair_stack_shrink(stack);
+    for (line_pair* bottom = stack.base + 1; stack.top != bottom;) {
+      const line_pair& pair = *--stack.top;
+      --i;
+      state.left_column[i] = pair.left;
+      state.right_column[i] = pair.right;
+    }
   }
-  pair_stack_free(state.pairs);
+  pair_stack_free(stack);
 }
 
 void ensure_l(const run_state& state) {

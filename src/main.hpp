@@ -8,12 +8,12 @@ namespace prog {
 
 // Last in, first out, in blocks that double in size: a push never copies, a
 // pop that empties a block gives it back. Each block's first entry is its
-// header: `left` the block below, `right` that block's size in entries.
+// header: `left` the block below, `right` the number of pairs held below.
+// The depth is counted from the blocks; there is no counter to keep.
 struct pair_stack {
   line_pair* top;   // next free entry of the current block
   line_pair* base;  // the current block's header
   line_pair* end;   // one past the current block's last entry
-  u64 depth;
 };
 
 // First block: 64 KiB of pairs, so small inputs make one block.
@@ -29,6 +29,11 @@ struct run_state {
   u64* right_column;
 };
 
+inline u64 pair_stack_depth(const pair_stack& stack) {
+  if (!stack.base) return 0;
+  return stack.base[0].right + static_cast<u64>(stack.top - stack.base - 1);
+}
+
 void pair_stack_grow(pair_stack& stack);
 void pair_stack_shrink(pair_stack& stack);
 
@@ -36,14 +41,12 @@ inline void pair_stack_push(pair_stack& stack, line_pair pair) {
   if (stack.top == stack.end) [[unlikely]]
     pair_stack_grow(stack);
   *stack.top++ = pair;
-  ++stack.depth;
 }
 
 // The stack must not be empty.
 inline line_pair pair_stack_pop(pair_stack& stack) {
   if (stack.top == stack.base + 1) [[unlikely]]
     pair_stack_shrink(stack);
-  --stack.depth;
   return *--stack.top;
 }
 

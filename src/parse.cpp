@@ -19,6 +19,8 @@ namespace {
 constexpr u64 LANES_01 = 0x0101010101010101;
 constexpr u64 LANES_80 = 0x8080808080808080;
 constexpr u64 SPACES = 0x20 * LANES_01;
+// x & 0xDF is 0 for a space or a NUL and for nothing else.
+constexpr u64 SPACE_OR_NUL = 0xDF * LANES_01;
 // x & 0xF5 is 0 for a line feed or a NUL (and for 0x02 and 0x08, which the
 // byte check after the scan sends to the byte-wise path).
 constexpr u64 LF_OR_NUL = 0xF5 * LANES_01;
@@ -90,30 +92,28 @@ line_pair parse_bytes(char* line_buffer, u64 length) {
 line_pair line_parser(char* line_buffer, u64 length) {
   if (length < 9) return parse_bytes(line_buffer, length);
 
-  // First field: lanes 0 to s-1; s is the first space in lane 1 to 7, and
-  // there is no NUL among the first 8 bytes.
+  // First field: lanes 0 to s-1, ended by the first space or NUL at lane s.
+  // The lowest flagged lane is exact; lane 0 (where a space is the field's
+  // own) and a NUL first go byte by byte.
   u64 w0 = load8(line_buffer);
-  // Lane 0 is made non-zero before the scan rather than masked after it: a
-  // space there would borrow into lane 1 and flag a '!' as a space.
-  u64 spaces = zero_lanes((w0 ^ SPACES) | 0xFF);
-  if (spaces == 0 || zero_lanes(w0) != 0)
+  u64 stops = zero_lanes(w0 & SPACE_OR_NUL);
+  if (stops == 0) return parse_bytes(line_buffer, length);
+  u64 s_bit = first_lane_bit(stops);
+  if (s_bit == 0 || lane_at_bit(w0, s_bit) != ' ')
     return parse_bytes(line_buffer, length);
-  u64 s_bit = first_lane_bit(spaces);
   u64 s = s_bit / 8;
 
   // From s+1 (< length, as length > 8): the rest of the separator, the
-  // second field from its first non-space lane j, and the first line feed
-  // or NUL after lane j, at lane k. The spaces before lane j are digits 0:
-  // lanes 0 to k-1 convert as they stand.
+  // second field from its first non-space lane j, and its end at the first
+  // line feed or NUL, lane k. No space is flagged, so k >= j; k == j is a
+  // field that starts with its line feed or is empty, and goes byte by byte,
+  // as does a first hit that is no line feed. The spaces before lane j are
+  // digits 0: lanes 0 to k-1 convert as they stand.
   u64 w1 = window(line_buffer, length, s + 1);
-  u64 non_space = w1 ^ SPACES;
   u64 ends = zero_lanes(w1 & LF_OR_NUL);
-  if (non_space == 0 || ends == 0) return parse_bytes(line_buffer, length);
-  // Lanes below j are spaces, never flagged; lane j itself is the field's
-  // even when it is a line feed, and a NUL there ends it at once: both go
-  // byte by byte, as does a first hit that is no line feed.
-  u64 j_bit = static_cast<unsigned>(__builtin_ctzll(non_space));
+  if (ends == 0) return parse_bytes(line_buffer, length);
   u64 k_bit = first_lane_bit(ends);
+  u64 j_bit = static_cast<unsigned>(__builtin_ctzll(w1 ^ SPACES));
   if (k_bit < j_bit + 1 || lane_at_bit(w1, k_bit) != '\n')
     return parse_bytes(line_buffer, length);
 

@@ -26,14 +26,14 @@ TEST(pair_stack, grows_and_keeps_every_pair) {
   // Blocks of 1, 2, 4 and 8 times the first size; the last one part full.
   const u64 n = 9 * prog::PAIR_STACK_FIRST;
   for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
-  EXPECT_EQ(st.depth, n);
+  EXPECT_EQ(prog::pair_stack_depth(st), n);
   EXPECT_EQ(u64(st.end - st.base), 8 * prog::PAIR_STACK_FIRST);
   const prog::line_pair* top_block = st.base;
   for (u64 i = n; i-- > 0;) {
     prog::line_pair p = prog::pair_stack_pop(st);
     ASSERT_EQ(p.left, i);
     ASSERT_EQ(p.right, ~i);
-    ASSERT_EQ(st.depth, i);
+    ASSERT_EQ(prog::pair_stack_depth(st), i);
   }
   EXPECT_FALSE(mapped(top_block));  // emptied blocks are given back
   const prog::line_pair* bottom = st.base;
@@ -48,7 +48,7 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
   for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, i});
   for (u64 i = 0; i < 20; ++i) prog::pair_stack_pop(st);
   for (u64 i = 0; i < 30; ++i) prog::pair_stack_push(st, {100 + i, 0});
-  EXPECT_EQ(st.depth, n + 10);
+  EXPECT_EQ(prog::pair_stack_depth(st), n + 10);
   for (u64 i = 30; i-- > 0;) ASSERT_EQ(prog::pair_stack_pop(st).left, 100 + i);
   for (u64 i = n - 20; i-- > 0;) ASSERT_EQ(prog::pair_stack_pop(st).left, i);
   prog::pair_stack_free(st);
@@ -59,7 +59,7 @@ TEST(deint_loop, columns_in_file_order) {
   for (u64 i = 0; i < 1000; ++i) prog::pair_stack_push(st.pairs, {i, i * 7});
   prog::deint_loop(st);
   EXPECT_EQ(st.column_bytes, 8000u);
-  EXPECT_EQ(st.pairs.depth, 0u);
+  EXPECT_EQ(prog::pair_stack_depth(st.pairs), 0u);
   for (u64 i = 0; i < 1000; ++i) {
     ASSERT_EQ(st.left_column[i], i);
     ASSERT_EQ(st.right_column[i], i * 7);
