@@ -94,32 +94,34 @@ line_pair line_parser(char* line_buffer, u64 length) {
 
   // First field: lanes 0 to s-1, ended by the first space or NUL at lane s.
   // The lowest flagged lane is exact; lane 0 (where a space is the field's
-  // own) and a NUL first go byte by byte.
+  // own) and a NUL first (bit 5 tells it from a space) go byte by byte.
   u64 w0 = load8(line_buffer);
   u64 stops = zero_lanes(w0 & SPACE_OR_NUL);
   if (stops == 0) return parse_bytes(line_buffer, length);
   u64 s_bit = first_lane_bit(stops);
-  if (s_bit == 0 || lane_at_bit(w0, s_bit) != ' ')
+  if (s_bit == 0 || ((w0 >> (s_bit + 5)) & 1) == 0)
     return parse_bytes(line_buffer, length);
   u64 s = s_bit / 8;
 
-  // From s+1 (< length, as length > 8): the rest of the separator, the
-  // second field from its first non-space lane j, and its end at the first
-  // line feed or NUL, lane k. No space is flagged, so k >= j; k == j is a
-  // field that starts with its line feed or is empty, and goes byte by byte,
-  // as does a first hit that is no line feed. The spaces before lane j are
-  // digits 0: lanes 0 to k-1 convert as they stand.
+  // From s+1 (< length, as length > 8): the rest of the separator, then the
+  // second field up to the first line feed or NUL, lane k. No space is
+  // flagged, so lane k is the field's first non-space byte, or a later one.
+  // It must be a later one (the first byte belongs to the field even when
+  // it is a line feed, and a NUL there ends it at once), and a line feed;
+  // anything else goes byte by byte. The spaces before the field are digits
+  // 0: lanes 0 to k-1 convert as they stand, moved to the top.
   u64 w1 = window(line_buffer, length, s + 1);
   u64 ends = zero_lanes(w1 & LF_OR_NUL);
   if (ends == 0) return parse_bytes(line_buffer, length);
   u64 k_bit = first_lane_bit(ends);
-  u64 j_bit = static_cast<unsigned>(__builtin_ctzll(w1 ^ SPACES));
-  if (k_bit < j_bit + 1 || lane_at_bit(w1, k_bit) != '\n')
+  if (k_bit == 0 || lane_at_bit(w1, k_bit) != '\n')
     return parse_bytes(line_buffer, length);
+  u64 field = w1 << (64 - k_bit);
+  if (field == SPACES << (64 - k_bit)) return parse_bytes(line_buffer, length);
 
   line_buffer[s] = '\0';
   line_buffer[s + 1 + k_bit / 8] = '\0';
-  return {word_digits(w0 << (64 - s_bit)), word_digits(w1 << (64 - k_bit))};
+  return {word_digits(w0 << (64 - s_bit)), word_digits(field)};
 }
 
 }  // namespace prog
