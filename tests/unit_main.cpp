@@ -66,6 +66,21 @@ TEST(deint_loop, columns_in_file_order) {
   }
 }
 
+TEST(deint_loop, columns_in_file_order_across_blocks) {
+  prog::run_state st{};
+  // Three blocks, the top one holding a few pairs.
+  const u64 n = 3 * prog::PAIR_STACK_FIRST + 5;
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st.pairs, {i, ~i});
+  const prog::line_pair* top_block = st.pairs.base;
+  prog::deint_loop(st);
+  EXPECT_EQ(st.column_bytes, 8 * n);
+  EXPECT_FALSE(mapped(top_block));
+  for (u64 i = 0; i < n; ++i) {
+    ASSERT_EQ(st.left_column[i], i);
+    ASSERT_EQ(st.right_column[i], ~i);
+  }
+}
+
 TEST(deint_loop, no_pairs_no_columns) {
   prog::run_state st{};
   prog::deint_loop(st);
