@@ -17,7 +17,7 @@ char buffer[BUFFER_SIZE];
 }  // namespace
 
 // The announcement and the alignment text as main makes and reads them.
-[[noreturn, gnu::used, gnu::externally_visible]] void _start(u64* sp) {
+[[noreturn]] PROG_CALLED_FROM_ASM void _start(u64* sp) {
   if (sp[0] != 3) exit(1);
   char** argv = reinterpret_cast<char**>(sp + 1);
   print(MSG_FOPENING_1, MSG_FOPENING_1_LEN);

@@ -76,6 +76,6 @@ void deint_loop(run_state& state);
 void ensure_l(const run_state& state);
 
 // The run itself; `sp` is the initial stack: argc, then argv.
-[[noreturn, gnu::used, gnu::externally_visible]] void _start(u64* sp);
+[[noreturn]] PROG_CALLED_FROM_ASM void _start(u64* sp);
 
 }  // namespace prog

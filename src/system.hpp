@@ -9,6 +9,14 @@ using u64 = unsigned long;
 using s64 = long;
 static_assert(sizeof(u64) == 8, "LP64 only");
 
+// For a function that only assembly calls: link-time optimisation can't see
+// that call, so it must keep the function and its name.
+#if __has_cpp_attribute(gnu::externally_visible)
+#define PROG_CALLED_FROM_ASM [[gnu::used, gnu::externally_visible]]
+#else
+#define PROG_CALLED_FROM_ASM [[gnu::used]]
+#endif
+
 inline constexpr int STDOUT = 1;
 inline constexpr int STDERR = 2;
 

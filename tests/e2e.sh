@@ -66,6 +66,8 @@ open)
   check bad_alignment_after_open 1 "$(ann nope.txt)"$'\n' "$E_FOPEN" run nope.txt abc
   mkdir adir
   check directory 1 "$(ann adir)"$'\n' "$E_UNFULL" run adir 8
+  # Even a read of 0 bytes fails on a directory.
+  check directory_alignment_0 1 "$(ann adir)"$'\n' "$E_UNFULL" run adir 0
   if emulated; then
     skip stdin_closed "the emulator holds descriptors of its own, so open never hands out 0"
   else

@@ -65,16 +65,15 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc. Clear the frame pointer and the link
-// register so that backtraces end here, hand that pointer over with sp
-// aligned to 16 bytes, and never come back.
+// The kernel leaves sp pointing at argc. Clear the frame pointer so that
+// backtraces end here, hand that pointer over with sp aligned to 16 bytes,
+// and never come back (`bl` sets the link register itself).
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
       ".type _start, %function\n"                                            \
       "_start:\n"                                                            \
       "  mov x29, #0\n"                                                      \
-      "  mov x30, #0\n"                                                      \
       "  mov x0, sp\n"                                                       \
       "  and sp, x0, #-16\n"                                                 \
       "  bl " driver "\n"                                                    \

@@ -1,0 +1,48 @@
+// What a compiler may call on its own in a freestanding program: struct
+// copies, zeroing, and __builtin_memcpy where it is not expanded inline. The
+// C ABI's names, so the only code outside the program's namespace. Built
+// with loop-pattern recognition off, or these loops would become calls to
+// themselves; `used` keeps them through link-time optimisation, whose own
+// code generation may be the first to call them.
+#include "system.hpp"
+
+extern "C" {
+
+using prog::u8;
+using prog::u64;
+
+[[gnu::used]] void* memcpy(void* dst, const void* src, u64 n) {
+  auto* d = static_cast<u8*>(dst);
+  const auto* s = static_cast<const u8*>(src);
+  for (u64 i = 0; i < n; ++i) d[i] = s[i];
+  return dst;
+}
+
+// Forwards when the destination lies below the source, backwards otherwise,
+// so that overlapping bytes are read before they are overwritten.
+[[gnu::used]] void* memmove(void* dst, const void* src, u64 n) {
+  auto* d = static_cast<u8*>(dst);
+  const auto* s = static_cast<const u8*>(src);
+  if (reinterpret_cast<u64>(d) < reinterpret_cast<u64>(s)) {
+    for (u64 i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    for (u64 i = n; i != 0; --i) d[i - 1] = s[i - 1];
+  }
+  return dst;
+}
+
+[[gnu::used]] void* memset(void* dst, int c, u64 n) {
+  auto* d = static_cast<u8*>(dst);
+  for (u64 i = 0; i < n; ++i) d[i] = static_cast<u8>(c);
+  return dst;
+}
+
+[[gnu::used]] int memcmp(const void* a, const void* b, u64 n) {
+  const auto* x = static_cast<const u8*>(a);
+  const auto* y = static_cast<const u8*>(b);
+  for (u64 i = 0; i < n; ++i)
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  return 0;
+}
+
+}  // extern "C"

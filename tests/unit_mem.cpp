@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+// The program's own memcpy, memmove, memset and memcmp, renamed so that they
+// stand beside the C library's in this binary.
+#define memcpy prog_memcpy
+#define memmove prog_memmove
+#define memset prog_memset
+#define memcmp prog_memcmp
+#include "mem.cpp"
+#undef memcpy
+#undef memmove
+#undef memset
+#undef memcmp
+
+namespace {
+
+std::vector<unsigned char> ramp(size_t n) {
+  std::vector<unsigned char> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(i * 7 + 1);
+  return v;
+}
+
+TEST(mem, copy_and_set_any_length) {
+  for (size_t n : {0, 1, 7, 8, 9, 63, 4097}) {
+    auto src = ramp(n);
+    std::vector<unsigned char> dst(n + 2, 0xEE);
+    EXPECT_EQ(prog_memcpy(dst.data() + 1, src.data(), n), dst.data() + 1);
+    EXPECT_EQ(std::memcmp(dst.data() + 1, src.data(), n), 0) << n;
+    EXPECT_EQ(dst[0], 0xEE);
+    EXPECT_EQ(dst[n + 1], 0xEE);  // nothing written past the end
+
+    EXPECT_EQ(prog_memset(dst.data() + 1, 0x1A5, n), dst.data() + 1);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(dst[i + 1], 0xA5);  // low byte
+    EXPECT_EQ(dst[n + 1], 0xEE);
+  }
+}
+
+// Every overlap of a 16-byte span with its copy, either way, against the C
+// library's memmove.
+TEST(mem, move_with_every_overlap) {
+  for (size_t from = 0; from < 32; ++from)
+    for (size_t to = 0; to < 32; ++to) {
+      auto want = ramp(48), got = ramp(48);
+      std::memmove(want.data() + to, want.data() + from, 16);
+      prog_memmove(got.data() + to, got.data() + from, 16);
+      ASSERT_EQ(got, want) << from << " to " << to;
+    }
+}
+
+TEST(mem, compare_as_unsigned_bytes) {
+  struct {
+    const char* a;
+    const char* b;
+    size_t n;
+    int sign;
+  } cases[] = {
+      {"", "", 0, 0},          {"abc", "abd", 2, 0},   {"abc", "abd", 3, -1},
+      {"abd", "abc", 3, 1},    {"\x80", "\x7f", 1, 1},  // unsigned: 0x80 > 0x7F
+      {"a\0b", "a\0c", 3, -1},                         // goes past a NUL
+  };
+  for (const auto& c : cases) {
+    int r = prog_memcmp(c.a, c.b, c.n);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b << " " << c.n;
+  }
+}
+
+}  // namespace
