@@ -5,6 +5,12 @@
 #include "arch/x86_64.hpp"
 #elif defined(__aarch64__)
 #include "arch/aarch64.hpp"
+#elif defined(__riscv) && __riscv_xlen == 64
+#include "arch/riscv64.hpp"
+#elif defined(__powerpc64__) && defined(_CALL_ELF) && _CALL_ELF == 2
+#include "arch/ppc64le.hpp"
+#elif defined(__s390x__)
+#include "arch/s390x.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif

@@ -4,9 +4,6 @@
 
 namespace prog {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the word scans take byte 0 as the lowest lane");
-
 u64 stoi(u64 base, const char* text) {
   u64 value = 0;
   for (; *text != '\0'; ++text)
@@ -27,9 +24,13 @@ constexpr u64 LF_OR_NUL = 0xF5 * LANES_01;
 
 [[noreturn]] void malformed() { errmsg(ERRMSG_BADLINE, ERRMSG_BADLINE_LEN); }
 
+// 8 bytes as one word, the first byte in the lowest lane whatever the
+// machine's byte order: the word scans below rely on it.
 u64 load8(const char* p) {
   u64 v;
   __builtin_memcpy(&v, p, sizeof v);
+  if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+    v = __builtin_bswap64(v);
   return v;
 }
 

@@ -150,6 +150,93 @@ scale)
       eval 'yes "1 2" | (ulimit -v 200000; timeout 60 "$prog" /dev/stdin 4)'
   fi
   ;;
+agree)
+  # One input set, one expected transcript for every architecture: each
+  # case's status, standard output and standard error, byte for byte.
+  # AGREE_WRITE=1 writes the transcript instead of comparing it.
+  expected=$here/agree.expected
+  # Deterministic records of ALIGN bytes from a seed: first field of 1 to
+  # 10 bytes, 1 to 5 spaces, second field of 1 to 8 bytes, the line feed,
+  # filler; '@' becomes NUL and '~' a carriage return afterwards.
+  records() {  # SEED COUNT ALIGN
+    awk -v seed="$1" -v n="$2" -v align="$3" 'BEGIN {
+      x = seed
+      digits = "0123456789012345678901234567890123456789ab@~-x"
+      for (i = 0; i < n; i++) {
+        rec = ""
+        x = (x * 1103515245 + 12345) % 2147483648; a = 1 + x % 10
+        x = (x * 1103515245 + 12345) % 2147483648; sp = 1 + x % 5
+        x = (x * 1103515245 + 12345) % 2147483648; b = 1 + x % 8
+        if (a + sp + b + 1 > align) { a = 1; sp = 1; b = align - 3 }
+        for (j = 0; j < a; j++) {
+          x = (x * 1103515245 + 12345) % 2147483648
+          rec = rec substr(digits, 1 + x % length(digits), 1)
+        }
+        if (substr(rec, 1, 1) == "@") rec = "7" substr(rec, 2)
+        for (j = 0; j < sp; j++) rec = rec " "
+        for (j = 0; j < b; j++) {
+          x = (x * 1103515245 + 12345) % 2147483648
+          rec = rec substr(digits, 1 + x % length(digits), 1)
+        }
+        rec = rec "\n"
+        while (length(rec) < align) {
+          x = (x * 1103515245 + 12345) % 2147483648
+          rec = rec substr("9 \n@", 1 + x % 5, 1)
+        }
+        printf "%s", rec
+      }
+    }' | tr '@~' '\000\r'
+  }
+  # NAME ALIGN: a file written from standard input.
+  put() { cat >"$1"; }
+  records 1 500 24 | put mixed24
+  records 2 500 9 | put mixed9
+  records 3 300 16 | put mixed16
+  records 4 200 17 | put mixed17
+  records 5 100 64 | put mixed64
+  printf '17   42\n05   99\n80   16\n' | put three
+  printf ' 5 6\n3 4\r\n' | put space0_cr
+  printf '1\0002 3\n' | put nul_first
+  printf '12 3\0004\n' | put nul_second
+  printf '%s\n' '18446744073709551615 7' '18446744073709551616 7' \
+    '36893488147419103232 1' '99999999999999999999 9' | put wrap
+  printf '123456789012 1\n' | put long_first
+  printf '1 123456789012\n' | put long_second
+  printf '12345678\n' | put no_space
+  printf '1       \n' | put only_spaces
+  printf '1 2345678' | put no_line_feed
+  printf '17   42\n05   99\n8' | put unaligned
+  : | put empty
+  {
+    for c in "mixed24 24" "mixed9 9" "mixed16 16" "mixed17 17" "mixed64 64" \
+             "three 8" "three 16" "three 0" "three 1x" "space0_cr 5" \
+             "nul_first 6" "nul_second 7" "wrap 23" "long_first 15" \
+             "long_second 15" "no_space 9" "only_spaces 9" \
+             "no_line_feed 9" "unaligned 8" "empty 8"; do
+      set -- $c
+      run "$1" "$2" >out 2>err </dev/null
+      printf '== %s %s: status %s\n' "$1" "$2" $?
+      cat out
+      printf -- '-- stderr\n'
+      cat err
+    done
+    # Records split across reads: the same listing as from the file.
+    printf '== pieces of mixed24 24\n'
+    { head -c 100 mixed24; sleep 0.05; head -c 2000 mixed24 | tail -c 1900
+      sleep 0.05; tail -c +2001 mixed24; } | run /dev/stdin 24 2>&1
+    printf 'status %s\n' $?
+  } >transcript
+  if [ "${AGREE_WRITE:-}" = 1 ]; then
+    cp transcript "$expected"
+    pass=$((pass + 1))
+  elif cmp -s transcript "$expected"; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL $group: the transcript differs from agree.expected"
+    diff -a transcript "$expected" | head -20
+  fi
+  ;;
 *)
   echo "unknown group $group"
   exit 2

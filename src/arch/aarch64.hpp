@@ -12,6 +12,7 @@ inline constexpr long NR_write = 64;
 inline constexpr long NR_exit_group = 94;
 inline constexpr long NR_munmap = 215;
 inline constexpr long NR_mmap = 222;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 
 inline long syscall_impl(long n, long a) {
   register long x8 asm("x8") = n;

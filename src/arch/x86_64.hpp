@@ -12,6 +12,7 @@ inline constexpr long NR_mmap = 9;
 inline constexpr long NR_munmap = 11;
 inline constexpr long NR_exit_group = 231;
 inline constexpr long NR_openat = 257;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 
 inline long syscall_impl(long n, long a) {
   long r;

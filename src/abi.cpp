@@ -1,5 +1,6 @@
 // What a compiler may call on its own in a freestanding program: struct
-// copies, zeroing, and __builtin_memcpy where it is not expanded inline. The
+// copies, zeroing, and __builtin_memcpy where it is not expanded inline; a
+// count of trailing zeros where the machine has no instruction for it. The
 // C ABI's names, so the only code outside the program's namespace. Built
 // with loop-pattern recognition off, or these loops would become calls to
 // themselves; `used` keeps them through link-time optimisation, whose own
@@ -43,6 +44,22 @@ using prog::u64;
   for (u64 i = 0; i < n; ++i)
     if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
   return 0;
+}
+
+// __builtin_ctzll on a machine without the instruction (riscv64 without
+// Zbb). Six halving steps: a bit-by-bit loop could be recognised as this
+// very builtin. `x` is not 0.
+[[gnu::used]] int __ctzdi2(u64 x) {
+  constexpr int STEPS[] = {32, 16, 8, 4, 2, 1};
+  int n = 0;
+  for (int bits : STEPS) {
+    u64 low = (u64(1) << bits) - 1;
+    if ((x & low) == 0) {
+      n += bits;
+      x >>= bits;
+    }
+  }
+  return n;
 }
 
 }  // extern "C"

@@ -3,19 +3,23 @@
 #include <cstring>
 #include <vector>
 
-// The program's own memcpy, memmove, memset and memcmp, renamed so that they
+// The program's own memcpy, memmove, memset, memcmp and __ctzdi2, renamed so that they
 // stand beside the C library's in this binary.
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset
 #define memcmp prog_memcmp
-#include "mem.cpp"
+#define __ctzdi2 prog_ctzdi2
+#include "abi.cpp"
 #undef memcpy
 #undef memmove
 #undef memset
 #undef memcmp
+#undef __ctzdi2
 
 namespace {
+
+using prog::u64;
 
 std::vector<unsigned char> ramp(size_t n) {
   std::vector<unsigned char> v(n);
@@ -23,7 +27,7 @@ std::vector<unsigned char> ramp(size_t n) {
   return v;
 }
 
-TEST(mem, copy_and_set_any_length) {
+TEST(abi, copy_and_set_any_length) {
   for (size_t n : {0, 1, 7, 8, 9, 63, 4097}) {
     auto src = ramp(n);
     std::vector<unsigned char> dst(n + 2, 0xEE);
@@ -40,7 +44,7 @@ TEST(mem, copy_and_set_any_length) {
 
 // Every overlap of a 16-byte span with its copy, either way, against the C
 // library's memmove.
-TEST(mem, move_with_every_overlap) {
+TEST(abi, move_with_every_overlap) {
   for (size_t from = 0; from < 32; ++from)
     for (size_t to = 0; to < 32; ++to) {
       auto want = ramp(48), got = ramp(48);
@@ -50,7 +54,7 @@ TEST(mem, move_with_every_overlap) {
     }
 }
 
-TEST(mem, compare_as_unsigned_bytes) {
+TEST(abi, compare_as_unsigned_bytes) {
   struct {
     const char* a;
     const char* b;
@@ -64,6 +68,14 @@ TEST(mem, compare_as_unsigned_bytes) {
   for (const auto& c : cases) {
     int r = prog_memcmp(c.a, c.b, c.n);
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b << " " << c.n;
+  }
+}
+
+TEST(abi, trailing_zeros_of_every_single_bit_and_more) {
+  for (int b = 0; b < 64; ++b) {
+    EXPECT_EQ(prog_ctzdi2(u64(1) << b), b);
+    EXPECT_EQ(prog_ctzdi2(~u64(0) << b), b);
+    EXPECT_EQ(prog_ctzdi2((u64(1) << b) | (u64(1) << 63)), b);
   }
 }
 

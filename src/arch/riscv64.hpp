@@ -1,0 +1,88 @@
+// riscv64 Linux: the system-call instruction, the call numbers, the entry stub.
+// Number in a7, arguments in a0 to a5, result in a0; `ecall`.
+// The generic table has no `open`: the callers use `openat`.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long NR_openat = 56;
+inline constexpr long NR_close = 57;
+inline constexpr long NR_read = 63;
+inline constexpr long NR_write = 64;
+inline constexpr long NR_exit_group = 94;
+inline constexpr long NR_munmap = 215;
+inline constexpr long NR_mmap = 222;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+
+inline long syscall_impl(long n, long a) {
+  register long a7 asm("a7") = n;
+  register long a0 asm("a0") = a;
+  asm volatile("ecall" : "+r"(a0) : "r"(a7) : "memory");
+  return a0;
+}
+
+inline long syscall_impl(long n, long a, long b) {
+  register long a7 asm("a7") = n;
+  register long a0 asm("a0") = a;
+  register long a1 asm("a1") = b;
+  asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1) : "memory");
+  return a0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c) {
+  register long a7 asm("a7") = n;
+  register long a0 asm("a0") = a;
+  register long a1 asm("a1") = b;
+  register long a2 asm("a2") = c;
+  asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2) : "memory");
+  return a0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d) {
+  register long a7 asm("a7") = n;
+  register long a0 asm("a0") = a;
+  register long a1 asm("a1") = b;
+  register long a2 asm("a2") = c;
+  register long a3 asm("a3") = d;
+  asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2), "r"(a3)
+               : "memory");
+  return a0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d, long e,
+                         long f) {
+  register long a7 asm("a7") = n;
+  register long a0 asm("a0") = a;
+  register long a1 asm("a1") = b;
+  register long a2 asm("a2") = c;
+  register long a3 asm("a3") = d;
+  register long a4 asm("a4") = e;
+  register long a5 asm("a5") = f;
+  asm volatile("ecall" : "+r"(a0)
+               : "r"(a7), "r"(a1), "r"(a2), "r"(a3), "r"(a4), "r"(a5)
+               : "memory");
+  return a0;
+}
+
+}  // namespace prog::arch
+
+// The kernel leaves sp pointing at argc, 16-byte aligned. The linker may
+// turn accesses to small globals into gp-relative ones, and nothing else
+// sets gp: load it first, PC-relative and unrelaxed (else this very load
+// would become gp-relative). Clear the frame pointer, hand the stack pointer
+// over, and never come back.
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, @function\n"                                            \
+      "_start:\n"                                                            \
+      "  .option push\n"                                                     \
+      "  .option norelax\n"                                                  \
+      "  lla gp, __global_pointer$\n"                                        \
+      "  .option pop\n"                                                      \
+      "  li s0, 0\n"                                                         \
+      "  mv a0, sp\n"                                                        \
+      "  andi sp, sp, -16\n"                                                 \
+      "  call " driver "\n"                                                  \
+      "  unimp\n"                                                            \
+      ".size _start, . - _start\n")

@@ -1,0 +1,84 @@
+// s390x Linux (big-endian): the system-call instruction, the call numbers,
+// the entry stub. Number in r1, arguments in r2 to r7, result in r2;
+// `svc 0`. mmap takes one argument: the address of a block of its six.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long NR_read = 3;
+inline constexpr long NR_write = 4;
+inline constexpr long NR_close = 6;
+inline constexpr long NR_mmap = 90;
+inline constexpr long NR_munmap = 91;
+inline constexpr long NR_exit_group = 248;
+inline constexpr long NR_openat = 288;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = true;
+
+inline long syscall_impl(long n, long a) {
+  register long r1 asm("r1") = n;
+  register long r2 asm("r2") = a;
+  asm volatile("svc 0" : "+r"(r2) : "r"(r1) : "memory");
+  return r2;
+}
+
+inline long syscall_impl(long n, long a, long b) {
+  register long r1 asm("r1") = n;
+  register long r2 asm("r2") = a;
+  register long r3 asm("r3") = b;
+  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3) : "memory");
+  return r2;
+}
+
+inline long syscall_impl(long n, long a, long b, long c) {
+  register long r1 asm("r1") = n;
+  register long r2 asm("r2") = a;
+  register long r3 asm("r3") = b;
+  register long r4 asm("r4") = c;
+  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4) : "memory");
+  return r2;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d) {
+  register long r1 asm("r1") = n;
+  register long r2 asm("r2") = a;
+  register long r3 asm("r3") = b;
+  register long r4 asm("r4") = c;
+  register long r5 asm("r5") = d;
+  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4), "r"(r5)
+               : "memory");
+  return r2;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d, long e,
+                         long f) {
+  register long r1 asm("r1") = n;
+  register long r2 asm("r2") = a;
+  register long r3 asm("r3") = b;
+  register long r4 asm("r4") = c;
+  register long r5 asm("r5") = d;
+  register long r6 asm("r6") = e;
+  register long r7 asm("r7") = f;
+  asm volatile("svc 0" : "+r"(r2)
+               : "r"(r1), "r"(r3), "r"(r4), "r"(r5), "r"(r6), "r"(r7)
+               : "memory");
+  return r2;
+}
+
+}  // namespace prog::arch
+
+// The kernel leaves r15 pointing at argc. Hand it over in r2, align r15 to
+// 16 bytes, make the 160-byte register save area that every callee may use,
+// with a zero back chain, clear the frame pointer r11, and never come back.
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, @function\n"                                            \
+      "_start:\n"                                                            \
+      "  lgr %r2, %r15\n"                                                    \
+      "  nill %r15, 0xfff0\n"                                                \
+      "  aghi %r15, -160\n"                                                  \
+      "  xc 0(8, %r15), 0(%r15)\n"                                           \
+      "  lghi %r11, 0\n"                                                     \
+      "  brasl %r14, " driver "\n"                                           \
+      "  .word 0\n"                                                          \
+      ".size _start, . - _start\n")
