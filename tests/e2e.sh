@@ -150,6 +150,36 @@ scale)
       eval 'yes "1 2" | (ulimit -v 200000; timeout 60 "$prog" /dev/stdin 4)'
   fi
   ;;
+load)
+  # Loaded at a random address: two runs, each held in its first read on a
+  # FIFO whose writer stays open, show where their own file is mapped.
+  if emulated; then
+    skip random_base "under the emulator the mappings are the emulator's"
+  else
+    first_mapping() {
+      local fifo=$1 pid line
+      mkfifo "$fifo"
+      exec 3<>"$fifo"
+      "$prog" "$fifo" 8 >"$fifo.out" 2>&1 3>&- &
+      pid=$!
+      # The announcement comes before the open; the read then waits.
+      for _ in $(seq 100); do [ -s "$fifo.out" ] && break; sleep 0.02; done
+      sleep 0.05
+      line=$(grep -m1 -F "$prog" "/proc/$pid/maps")
+      exec 3>&-
+      timeout 10 tail --pid="$pid" -f /dev/null
+      echo "${line%%-*}"
+    }
+    a=$(first_mapping fifo_a)
+    b=$(first_mapping fifo_b)
+    if [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ]; then
+      pass=$((pass + 1))
+    else
+      fail=$((fail + 1))
+      echo "FAIL $group/random_base: first mappings at '$a' and '$b'"
+    fi
+  fi
+  ;;
 agree)
   # One input set, one expected transcript for every architecture: each
   # case's status, standard output and standard error, byte for byte.
