@@ -9,6 +9,12 @@ static u64 block_entries(const pair_stack& stack) {
   return static_cast<u64>(stack.end - stack.base);
 }
 
+// What is still mapped of the current block, from its header up.
+static void free_mapped(const pair_stack& stack) {
+  free(stack.base, static_cast<u64>(stack.mapped - stack.base) *
+                       sizeof(line_pair));
+}
+
 void pair_stack_grow(pair_stack& stack) {
   u64 entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
   auto* block = static_cast<line_pair*>(malloc(entries * sizeof(line_pair)));
@@ -16,21 +22,49 @@ void pair_stack_grow(pair_stack& stack) {
   stack.base = block;
   stack.top = block + 1;
   stack.end = block + entries;
+  stack.mapped = stack.end;
 }
 
 // The current block is empty: give it back and go on with the full one
-// below, half its size.
+// below, half its size and all of it mapped.
 void pair_stack_shrink(pair_stack& stack) {
   u64 entries = block_entries(stack);
   auto* below = reinterpret_cast<line_pair*>(stack.base[0].left);
-  free(stack.base, entries * sizeof(line_pair));
+  free_mapped(stack);
   stack.base = below;
   stack.end = below + entries / 2;
   stack.top = stack.end;
+  stack.mapped = stack.end;
+}
+
+// The whole pages above the top hold no pair any more. Blocks are whole
+// pages, so the first of them starts at the top rounded up to a page.
+static void give_back_above_top(pair_stack& stack) {
+  constexpr u64 PAGE = 4096;
+  u64 top = reinterpret_cast<u64>(stack.top);
+  auto* keep = reinterpret_cast<line_pair*>((top + PAGE - 1) & ~(PAGE - 1));
+  if (keep >= stack.mapped) return;
+  free(keep, static_cast<u64>(stack.mapped - keep) * sizeof(line_pair));
+  stack.mapped = keep;
+}
+
+pair_span pair_stack_take(pair_stack& stack) {
+  // What the last take handed out lies above the top: an emptied block goes
+  // back whole, else the pages of it that hold no pair.
+  if (stack.top == stack.base + 1)
+    pair_stack_shrink(stack);
+  else
+    give_back_above_top(stack);
+  line_pair* bottom = stack.base + 1;
+  if (static_cast<u64>(stack.top - bottom) > PAIR_STACK_TAKE)
+    bottom = stack.top - PAIR_STACK_TAKE;
+  pair_span span{bottom, stack.top};
+  stack.top = bottom;
+  return span;
 }
 
 void pair_stack_free(pair_stack& stack) {
-  if (stack.base) free(stack.base, block_entries(stack) * sizeof(line_pair));
+  if (stack.base) free_mapped(stack);
   stack = {};
 }
 
@@ -72,14 +106,15 @@ void deint_loop(run_state& state) {
   state.left_column = static_cast<u64*>(malloc(state.column_bytes));
   state.right_column = static_cast<u64*>(malloc(state.column_bytes));
   // The k-th pair popped is line n - k: the columns end up in file order.
-  // A block at a time, so that the pops within it check no boundary.
+  // A take at a time, so that the pops within it check no boundary, and the
+  // stack gives its pages back as the columns fill.
   for (u64 i = n; i != 0;) {
-    if (stack.top == stack.base + 1) pair_stack_shrink(stack);
-    for (line_pair* bottom = stack.base + 1; stack.top != bottom;) {
-      const line_pair& pair = *--stack.top;
+    pair_span span = pair_stack_take(stack);
+    for (const line_pair* pair = span.end; pair != span.begin;) {
+      --pair;
       --i;
-      state.left_column[i] = pair.left;
-      state.right_column[i] = pair.right;
+      state.left_column[i] = pair->left;
+      state.right_column[i] = pair->right;
     }
   }
   pair_stack_free(stack);

@@ -7,17 +7,30 @@
 namespace prog {
 
 // Last in, first out, in blocks that double in size: a push never copies, a
-// pop that empties a block gives it back. Each block's first entry is its
-// header: `left` the block below, `right` the number of pairs held below.
-// The depth is counted from the blocks; there is no counter to keep.
+// pop that empties a block gives it back, and a take (the pops of a drain,
+// a run of pairs at a time) gives back the pages it has emptied. Each
+// block's first entry is its header: `left` the block below, `right` the
+// number of pairs held below. The depth is counted from the blocks; there is
+// no counter to keep.
 struct pair_stack {
-  line_pair* top;   // next free entry of the current block
-  line_pair* base;  // the current block's header
-  line_pair* end;   // one past the current block's last entry
+  line_pair* top;     // next free entry of the current block
+  line_pair* base;    // the current block's header
+  line_pair* end;     // one past the current block's last entry
+  line_pair* mapped;  // one past its last mapped entry: `end` until a take
 };
 
 // First block: 64 KiB of pairs, so small inputs make one block.
 inline constexpr u64 PAIR_STACK_FIRST = 4096;
+
+// A take hands out at most 1 MiB of pairs: the most that a drain holds
+// twice, on the stack and in what the pairs were copied into, for one
+// munmap a MiB.
+inline constexpr u64 PAIR_STACK_TAKE = 65536;
+
+struct pair_span {
+  const line_pair* begin;
+  const line_pair* end;
+};
 
 struct run_state {
   int input_fd;
@@ -49,6 +62,12 @@ inline line_pair pair_stack_pop(pair_stack& stack) {
     pair_stack_shrink(stack);
   return *--stack.top;
 }
+
+// The topmost pairs of the current block, at most PAIR_STACK_TAKE, popped at
+// once; `end - 1` was the top. They stay readable until the next take, which
+// first gives back the pages they lay in. The stack must not be empty, and
+// after a take it takes no more pushes: the pages above its top are gone.
+pair_span pair_stack_take(pair_stack& stack);
 
 // Gives back the last block of an empty stack.
 void pair_stack_free(pair_stack& stack);

@@ -54,6 +54,39 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
   prog::pair_stack_free(st);
 }
 
+TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
+  prog::pair_stack st{};
+  // Six full blocks, then a seventh holding three whole takes and a bit.
+  const u64 full = 63 * prog::PAIR_STACK_FIRST - 6;
+  const u64 n = full + 3 * prog::PAIR_STACK_TAKE + 100;
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
+  u64 want = n, takes = 0;
+  const prog::line_pair* last = nullptr;  // inside what the last take gave
+  while (prog::pair_stack_depth(st) != 0) {
+    prog::pair_span span = prog::pair_stack_take(st);
+    ++takes;
+    ASSERT_GT(span.end, span.begin);
+    ASSERT_LE(u64(span.end - span.begin), prog::PAIR_STACK_TAKE);
+    if (last) EXPECT_FALSE(mapped(last)) << "take " << takes << " kept pages";
+    ASSERT_TRUE(mapped(span.begin));
+    ASSERT_TRUE(mapped(span.end - 1));
+    for (const prog::line_pair* p = span.end; p != span.begin;) {
+      --p;
+      --want;
+      ASSERT_EQ(p->left, want);
+      ASSERT_EQ(p->right, ~want);
+    }
+    ASSERT_EQ(prog::pair_stack_depth(st), want);
+    last = span.begin + (span.end - span.begin) / 2;
+  }
+  EXPECT_EQ(want, 0u);
+  // The top block in four takes, the one below it (2 MiB) in two, the five
+  // smaller ones whole.
+  EXPECT_EQ(takes, 4u + 2u + 5u);
+  prog::pair_stack_free(st);
+  EXPECT_FALSE(mapped(last));
+}
+
 TEST(deint_loop, columns_in_file_order) {
   prog::run_state st{};
   for (u64 i = 0; i < 1000; ++i) prog::pair_stack_push(st.pairs, {i, i * 7});
