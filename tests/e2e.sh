@@ -180,6 +180,113 @@ load)
     fi
   fi
   ;;
+faults)
+  # Every system call failed in turn, as strace injects it: the run must end
+  # with the message of what failed and status 1 (for close and munmap: the
+  # whole listing and status 0), standard output holding exactly what was
+  # written before the failure; never a signal, never a hang. The calls come
+  # from a clean traced run, so that new calls are covered as they come.
+  if emulated; then
+    skip all "strace cannot follow the guest's calls under the emulator"
+  else
+    CALLS=openat,read,write,close,mmap,munmap
+    declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
+                       [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [close]=EIO
+                       [munmap]=EINVAL)
+    # A clean traced run, one line per call: name, its index among the calls
+    # of that name, its role, the bytes on standard output before it, and
+    # the writes up to and including it.
+    calls_of() {  # INPUT ALIGNMENT
+      strace -qq -o trace -e trace=$CALLS "$prog" "$1" "$2" >clean_out 2>/dev/null
+      awk -v input="$1" '
+        match($0, /^[a-z0-9_]+\(/) {
+          name = substr($0, 1, RLENGTH - 1)
+          k = ++count[name]
+          role = name
+          if (name == "openat") role = index($0, "\"" input "\"") ? "open_input" : "open_zero"
+          if (name == "write") { writes++; role = $0 ~ /^write\(1,/ ? "write_out" : "write_err" }
+          print name, k, role, out + 0, writes + 0
+          if (role == "write_out") out += $NF
+        }' trace
+    }
+    # Runs the program with the injections given, then a mark, so that the
+    # comparison keeps a trailing line feed.
+    faulted() {  # SYSCALLS INJECTION... -- INPUT ALIGNMENT
+      local traced=$1 inj=()
+      shift
+      while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
+      timeout 60 strace -qq -o /dev/null -f --seccomp-bpf -e trace="$traced" \
+        "${inj[@]}" "$prog" "$2" "$3"
+      local rc=$?
+      printf x
+      return $rc
+    }
+    # fault INPUT ALIGNMENT ERRNO [stderr] < one line of calls_of: the call
+    # failed with ERRNO; with "stderr" the message's own write fails too.
+    fault() {
+      local input=$1 align=$2 err=$3 also=${4:-} name k role bytes writes
+      read -r name k role bytes writes
+      local rc=1 msg traced=$name inj=("$name:error=$err:when=$k")
+      case $role in
+        open_input) msg=$E_FOPEN ;;
+        open_zero | mmap) msg=$E_MALLOC ;;
+        read) msg=$E_UNFULL ;;
+        write_out) msg=$E_WRITE ;;
+        *) rc=0 msg= bytes=$(stat -c %s clean_out) ;;
+      esac
+      if [ -n "$also" ]; then
+        # The message is the next write; a failed write to standard output
+        # is itself one, so both fail in one range.
+        local next=$((writes + 1))
+        if [ "$name" = write ]; then
+          inj=("write:error=$err:when=$k..$next")
+        else
+          traced=$name,write inj+=("write:error=EIO:when=$next")
+        fi
+        msg=
+      fi
+      check "$input:$name#$k($role):$err${also:+:$also}" $rc \
+        "$(head -c "$bytes" clean_out; printf x)" "$msg" \
+        faulted "$traced" "${inj[@]}" -- "$input" "$align"
+    }
+
+    # Three records: every call, with every errno that fits it, and each
+    # failure that has a message with that message's write failing too.
+    calls_of three.txt 8 >calls3
+    [ "$(grep -c . calls3)" -gt 20 ] || { fail=$((fail + 1)); echo "FAIL $group: no clean trace"; }
+    while read -r line; do
+      set -- $line
+      for err in ${ERRNOS[$1]}; do fault three.txt 8 "$err" <<<"$line"; done
+      case $3 in
+        close | munmap) ;;
+        *) fault three.txt 8 "${ERRNOS[$1]%% *}" stderr <<<"$line" ;;
+      esac
+    done <calls3
+
+    # Enough records that the stack grows through six blocks and gives pages
+    # back between takes: the first, a middle and the last call of each
+    # kind. strace counts calls up to 65535 only: the kinds with more (read
+    # and write) are failed on a run of three blocks instead.
+    awk 'BEGIN { for (i = 0; i < 140000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    head -c $((8 * 20000)) many.txt >several.txt
+    declare -A covered=()
+    for input in many.txt several.txt; do
+      calls_of $input 8 >calls
+      for name in ${CALLS//,/ }; do
+        grep "^$name " calls >of_name
+        total=$(grep -c . of_name)
+        [ -z "${covered[$name]:-}" ] && [ "$total" -le 65535 ] || continue
+        covered[$name]=$input
+        for k in 1 $(((total + 1) / 2)) "$total"; do
+          fault $input 8 "${ERRNOS[$name]%% *}" <<<"$(sed -n "${k}p" of_name)"
+        done
+      done
+    done
+    for name in ${CALLS//,/ }; do
+      [ -n "${covered[$name]:-}" ] || { fail=$((fail + 1)); echo "FAIL $group: no run fails $name"; }
+    done
+  fi
+  ;;
 agree)
   # One input set, one expected transcript for every architecture: each
   # case's status, standard output and standard error, byte for byte.
