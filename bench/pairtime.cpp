@@ -40,7 +40,8 @@ sample run(const command& cmd, int repeat) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < repeat; ++i) {
     pid_t pid;
-    if (posix_spawn(&pid, cmd[0], &actions, nullptr, cmd.data(), environ) != 0) {
+    if (posix_spawn(&pid, cmd[0], &actions, nullptr, cmd.data(), environ) !=
+        0) {
       std::perror(cmd[0]);
       std::exit(2);
     }

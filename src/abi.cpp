@@ -9,8 +9,8 @@
 
 extern "C" {
 
-using prog::u8;
 using prog::u64;
+using prog::u8;
 
 [[gnu::used]] void* memcpy(void* dst, const void* src, u64 n) {
   auto* d = static_cast<u8*>(dst);

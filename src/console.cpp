@@ -43,7 +43,9 @@ struct hex_pairs {
   char digits[256][2];
 };
 
-constexpr char hex_digit(u64 d) { return static_cast<char>(d < 10 ? '0' + d : '0' + d + 7); }
+constexpr char hex_digit(u64 d) {
+  return static_cast<char>(d < 10 ? '0' + d : '0' + d + 7);
+}
 
 constexpr hex_pairs make_hex_pairs() {
   hex_pairs t{};

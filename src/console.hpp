@@ -8,8 +8,8 @@ namespace prog {
 
 // A fixed text and its length, counted by the compiler; written by length,
 // never with its terminating NUL.
-#define PROG_TEXT(name, text)            \
-  inline constexpr char name[] = text;   \
+#define PROG_TEXT(name, text)          \
+  inline constexpr char name[] = text; \
   inline constexpr u64 name##_LEN = sizeof(name) - 1
 
 PROG_TEXT(MSG_FOPENING_1, "\x1b[36mOpening '");

@@ -11,8 +11,8 @@ static u64 block_entries(const pair_stack& stack) {
 
 // What is still mapped of the current block, from its header up.
 static void free_mapped(const pair_stack& stack) {
-  free(stack.base, static_cast<u64>(stack.mapped - stack.base) *
-                       sizeof(line_pair));
+  free(stack.base,
+       static_cast<u64>(stack.mapped - stack.base) * sizeof(line_pair));
 }
 
 void pair_stack_grow(pair_stack& stack) {
@@ -91,8 +91,7 @@ bool read_rest(int fd, char* buffer, u64 alignment, long r) {
 
 void read_loop(run_state& state) {
   state.line_buffer = static_cast<char*>(malloc(state.alignment));
-  while (read_full_aligned(state.input_fd, state.line_buffer,
-                           state.alignment))
+  while (read_full_aligned(state.input_fd, state.line_buffer, state.alignment))
     pair_stack_push(state.pairs,
                     line_parser(state.line_buffer, state.alignment));
   close(state.input_fd);

@@ -18,8 +18,8 @@ void* malloc(u64 size) {
 
   long fd = open(ZERO_DEV, OPEN_RDWR, 0);
   if (fd < 0) out_of_memory();
-  long addr = mmap(nullptr, size, MMAP_PROT_RW, MMAP_PRIVATE,
-                   static_cast<int>(fd), 0);
+  long addr =
+      mmap(nullptr, size, MMAP_PROT_RW, MMAP_PRIVATE, static_cast<int>(fd), 0);
   // The mapping holds its own reference to the device.
   close(static_cast<int>(fd));
   if (is_error(addr)) out_of_memory();

@@ -12,14 +12,13 @@ long close(int fd) { return arch::syscall_impl(arch::NR_close, fd); }
 
 // Where mmap takes its six arguments as a block in memory, the one
 // argument is the block's address.
-long mmap(void* addr, u64 length, long prot, long flags, int fd,
-          long offset) {
-  long args[6] = {reinterpret_cast<long>(addr), static_cast<long>(length),
-                  prot, flags, fd, offset};
+long mmap(void* addr, u64 length, long prot, long flags, int fd, long offset) {
+  long a = reinterpret_cast<long>(addr), n = static_cast<long>(length);
+  long args[6] = {a, n, prot, flags, fd, offset};
   if constexpr (arch::MMAP_ARGUMENT_BLOCK)
     return arch::syscall_impl(arch::NR_mmap, reinterpret_cast<long>(args));
-  return arch::syscall_impl(arch::NR_mmap, args[0], args[1], args[2],
-                            args[3], args[4], args[5]);
+  return arch::syscall_impl(arch::NR_mmap, args[0], args[1], args[2], args[3],
+                            args[4], args[5]);
 }
 
 long munmap(void* addr, u64 length) {

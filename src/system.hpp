@@ -23,7 +23,7 @@ inline constexpr int STDERR = 2;
 inline constexpr long OPEN_RDONLY = 0;
 inline constexpr long OPEN_RDWR = 2;
 inline constexpr long OPEN_AT_CWD = -100;  // AT_FDCWD
-inline constexpr long MMAP_PROT_RW = 3;     // PROT_READ | PROT_WRITE
+inline constexpr long MMAP_PROT_RW = 3;    // PROT_READ | PROT_WRITE
 inline constexpr long MMAP_PRIVATE = 2;
 
 // A raw result in [-4095, -1] is -errno; this also holds for mmap's address.

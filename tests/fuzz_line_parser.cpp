@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::string left_behind = bytes;
     left_behind[want->space] = '\0';
     left_behind[want->line_feed] = '\0';
-    if (std::memcmp(record.get(), left_behind.data(), size) != 0)
-      std::abort();
+    if (std::memcmp(record.get(), left_behind.data(), size) != 0) std::abort();
   } catch (const malformed_record&) {
     if (want) std::abort();
   }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-// The program's own memcpy, memmove, memset, memcmp and __ctzdi2, renamed so that they
-// stand beside the C library's in this binary.
+// The program's own memcpy, memmove, memset, memcmp and __ctzdi2, renamed so
+// that they stand beside the C library's in this binary.
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset
@@ -63,7 +63,7 @@ TEST(abi, compare_as_unsigned_bytes) {
   } cases[] = {
       {"", "", 0, 0},          {"abc", "abd", 2, 0},   {"abc", "abd", 3, -1},
       {"abd", "abc", 3, 1},    {"\x80", "\x7f", 1, 1},  // unsigned: 0x80 > 0x7F
-      {"a\0b", "a\0c", 3, -1},                         // goes past a NUL
+      {"a\0b", "a\0c", 3, -1},                          // goes past a NUL
   };
   for (const auto& c : cases) {
     int r = prog_memcmp(c.a, c.b, c.n);

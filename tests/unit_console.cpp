@@ -88,15 +88,15 @@ TEST(print, listing_line_and_texts) {
 }
 
 TEST(print, a_short_write_goes_on_with_the_rest) {
-  EXPECT_EQ(captured_stdout([] { prog::print_rest("abcdef", 6, 2); }),
-            "cdef");
+  EXPECT_EQ(captured_stdout([] { prog::print_rest("abcdef", 6, 2); }), "cdef");
 }
 
 using consoleDeathTest = testing::Test;
 
 TEST(consoleDeathTest, errmsg_writes_one_message_and_exits_1) {
   EXPECT_EXIT(prog::errmsg(prog::ERRMSG_FOPEN, prog::ERRMSG_FOPEN_LEN),
-              testing::ExitedWithCode(1), "^\x1b\\[1;31mError opening\x1b\\[0m\n$");
+              testing::ExitedWithCode(1),
+              "^\x1b\\[1;31mError opening\x1b\\[0m\n$");
 }
 
 TEST(consoleDeathTest, a_failed_write_to_stdout_ends_the_run) {

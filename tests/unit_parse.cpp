@@ -64,7 +64,7 @@ TEST(stoi, every_byte_counts_as_a_digit) {
 TEST(stoi, other_bases) {
   EXPECT_EQ(prog::stoi(16, "ff"), 0x66u);  // 'f' adds 6: no letter digits
   EXPECT_EQ(prog::stoi(2, "1011"), 11u);
-  EXPECT_EQ(prog::stoi(10, "12\0" "34"), 12u);
+  EXPECT_EQ(prog::stoi(10, "12\00034"), 12u);  // "12", NUL, "34"
 }
 
 struct record_case {
@@ -77,18 +77,17 @@ TEST(line_parser, splits_records) {
   const record_case cases[] = {
       {"17   42\n", 17, 42},
       {"12345   67890\n", 12345, 67890},
-      {" 5 6\n", 5, 6},             // offset 0 is in the first field
-      {" !5 3945\n", 15, 3945},     // '!' after a space at 0 is a digit
-      {"3   4\r\n", 3, 53},         // CR is digit 13 of the second field
-      {"12 345\nxx", 12, 345},      // the rest is ignored
-      {"1\0" "2 3\n"s, 1, 3},       // the NUL ends the first conversion
-      {"1 2\0" "9\n"s, 1, 2},       // ... and the second
-      {"  7\n", 0, 7},              // first field is one space
-      {"1 \n\n", 1, 10},            // a line feed can start the second field
+      {" 5 6\n", 5, 6},          // offset 0 is in the first field
+      {" !5 3945\n", 15, 3945},  // '!' after a space at 0 is a digit
+      {"3   4\r\n", 3, 53},      // CR is digit 13 of the second field
+      {"12 345\nxx", 12, 345},   // the rest is ignored
+      {"1\0002 3\n"s, 1, 3},     // the NUL ends the first conversion
+      {"1 2\0009\n"s, 1, 2},     // ... and the second
+      {"  7\n", 0, 7},           // first field is one space
+      {"1 \n\n", 1, 10},         // a line feed can start the second field
       {"5 6\n\n\n", 5, 6},
       {"18446744073709551616 1\n", 0, 1},
-      {"18446744073709551615 9223372036854775808\n", ~u64(0),
-       u64(1) << 63},
+      {"18446744073709551615 9223372036854775808\n", ~u64(0), u64(1) << 63},
   };
   for (const auto& c : cases) {
     guarded_record rec(c.bytes);
@@ -109,8 +108,8 @@ TEST(line_parser, leaves_nuls_at_the_field_ends) {
 // around one and two 8-byte words; each well-formed one must give what the
 // plain formulation gives, NULs included.
 TEST(line_parser, agrees_with_the_plain_formulation) {
-  static const char alphabet[] = {'0', '1', '5', '9', ' ', ' ', ' ', '\n',
-                                  '\0', '!', '\r', '\x80', '\xA0'};
+  static const char alphabet[] = {'0',  '1',  '5', '9',  ' ',    ' ',   ' ',
+                                  '\n', '\0', '!', '\r', '\x80', '\xA0'};
   std::mt19937_64 random(20261230);
   int checked = 0;
   for (int round = 0; round < 200000; ++round) {
@@ -135,13 +134,13 @@ using line_parserDeathTest = testing::Test;
 
 TEST(line_parserDeathTest, malformed_records_end_the_run) {
   const std::string cases[] = {
-      "1",          // one byte: no room for a space
-      "12345678",   // no space at all
-      " 2345678",   // the space at offset 0 does not count
-      "1       ",   // nothing but spaces after the first one
+      "1",         // one byte: no room for a space
+      "12345678",  // no space at all
+      " 2345678",  // the space at offset 0 does not count
+      "1       ",  // nothing but spaces after the first one
       "1 ",
-      "12 34567",   // no line feed after the second field
-      "12 \n",      // the field's first byte is the line feed: none after it
+      "12 34567",  // no line feed after the second field
+      "12 \n",     // the field's first byte is the line feed: none after it
       std::string(4096, 'x'),
       std::string("1") + std::string(4095, ' '),
       std::string("1 ") + std::string(4094, '2'),

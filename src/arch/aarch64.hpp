@@ -44,7 +44,9 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   register long x1 asm("x1") = b;
   register long x2 asm("x2") = c;
   register long x3 asm("x3") = d;
-  asm volatile("svc #0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3)
+  asm volatile("svc #0"
+               : "+r"(x0)
+               : "r"(x8), "r"(x1), "r"(x2), "r"(x3)
                : "memory");
   return x0;
 }
@@ -58,7 +60,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
   register long x3 asm("x3") = d;
   register long x4 asm("x4") = e;
   register long x5 asm("x5") = f;
-  asm volatile("svc #0" : "+r"(x0)
+  asm volatile("svc #0"
+               : "+r"(x0)
                : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4), "r"(x5)
                : "memory");
   return x0;
@@ -69,6 +72,7 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // The kernel leaves sp pointing at argc. Clear the frame pointer so that
 // backtraces end here, hand that pointer over with sp aligned to 16 bytes,
 // and never come back (`bl` sets the link register itself).
+// clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
@@ -80,3 +84,4 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  bl " driver "\n"                                                    \
       "  brk #0\n"                                                           \
       ".size _start, . - _start\n")
+// clang-format on

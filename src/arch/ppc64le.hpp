@@ -22,8 +22,10 @@ inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline long syscall_impl(long n, long a) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
-  asm volatile(PPC_SC : "+r"(r0), "+r"(r3)
-               : : "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
+  asm volatile(PPC_SC
+               : "+r"(r0), "+r"(r3)
+               :
+               : "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
                  PPC_SC_CLOBBERS);
   return r3;
 }
@@ -32,8 +34,10 @@ inline long syscall_impl(long n, long a, long b) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
-  asm volatile(PPC_SC : "+r"(r0), "+r"(r3), "+r"(r4)
-               : : "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
+  asm volatile(PPC_SC
+               : "+r"(r0), "+r"(r3), "+r"(r4)
+               :
+               : "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
                  PPC_SC_CLOBBERS);
   return r3;
 }
@@ -43,9 +47,10 @@ inline long syscall_impl(long n, long a, long b, long c) {
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
   register long r5 asm("r5") = c;
-  asm volatile(PPC_SC : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5)
-               : : "r6", "r7", "r8", "r9", "r10", "r11", "r12",
-                 PPC_SC_CLOBBERS);
+  asm volatile(PPC_SC
+               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5)
+               :
+               : "r6", "r7", "r8", "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
   return r3;
 }
 
@@ -55,8 +60,10 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   register long r4 asm("r4") = b;
   register long r5 asm("r5") = c;
   register long r6 asm("r6") = d;
-  asm volatile(PPC_SC : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6)
-               : : "r7", "r8", "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
+  asm volatile(PPC_SC
+               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6)
+               :
+               : "r7", "r8", "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
   return r3;
 }
 
@@ -69,9 +76,11 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
   register long r6 asm("r6") = d;
   register long r7 asm("r7") = e;
   register long r8 asm("r8") = f;
-  asm volatile(PPC_SC : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6),
-                        "+r"(r7), "+r"(r8)
-               : : "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
+  asm volatile(PPC_SC
+               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6), "+r"(r7),
+                 "+r"(r8)
+               :
+               : "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
   return r3;
 }
 
@@ -85,6 +94,7 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // program is loaded. Hand r1 over, align it to 16 bytes and make an empty
 // 32-byte frame with a zero back chain (a callee saves its return address
 // in its caller's frame). The nop leaves the linker room to restore r2.
+// clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
@@ -103,3 +113,4 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  nop\n"                                                              \
       "  trap\n"                                                             \
       ".size _start, . - _start\n")
+// clang-format on

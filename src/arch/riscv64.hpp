@@ -44,7 +44,9 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   register long a1 asm("a1") = b;
   register long a2 asm("a2") = c;
   register long a3 asm("a3") = d;
-  asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2), "r"(a3)
+  asm volatile("ecall"
+               : "+r"(a0)
+               : "r"(a7), "r"(a1), "r"(a2), "r"(a3)
                : "memory");
   return a0;
 }
@@ -58,7 +60,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
   register long a3 asm("a3") = d;
   register long a4 asm("a4") = e;
   register long a5 asm("a5") = f;
-  asm volatile("ecall" : "+r"(a0)
+  asm volatile("ecall"
+               : "+r"(a0)
                : "r"(a7), "r"(a1), "r"(a2), "r"(a3), "r"(a4), "r"(a5)
                : "memory");
   return a0;
@@ -71,6 +74,7 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // sets gp: load it first, PC-relative and unrelaxed (else this very load
 // would become gp-relative). Clear the frame pointer, hand the stack pointer
 // over, and never come back.
+// clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
@@ -86,3 +90,4 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  call " driver "\n"                                                  \
       "  unimp\n"                                                            \
       ".size _start, . - _start\n")
+// clang-format on

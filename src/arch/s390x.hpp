@@ -44,7 +44,9 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   register long r3 asm("r3") = b;
   register long r4 asm("r4") = c;
   register long r5 asm("r5") = d;
-  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4), "r"(r5)
+  asm volatile("svc 0"
+               : "+r"(r2)
+               : "r"(r1), "r"(r3), "r"(r4), "r"(r5)
                : "memory");
   return r2;
 }
@@ -58,7 +60,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
   register long r5 asm("r5") = d;
   register long r6 asm("r6") = e;
   register long r7 asm("r7") = f;
-  asm volatile("svc 0" : "+r"(r2)
+  asm volatile("svc 0"
+               : "+r"(r2)
                : "r"(r1), "r"(r3), "r"(r4), "r"(r5), "r"(r6), "r"(r7)
                : "memory");
   return r2;
@@ -69,6 +72,7 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // The kernel leaves r15 pointing at argc. Hand it over in r2, align r15 to
 // 16 bytes, make the 160-byte register save area that every callee may use,
 // with a zero back chain, clear the frame pointer r11, and never come back.
+// clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
@@ -82,3 +86,4 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  brasl %r14, " driver "\n"                                           \
       "  .word 0\n"                                                          \
       ".size _start, . - _start\n")
+// clang-format on

@@ -22,14 +22,18 @@ inline long syscall_impl(long n, long a) {
 
 inline long syscall_impl(long n, long a, long b) {
   long r;
-  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b)
+  asm volatile("syscall"
+               : "=a"(r)
+               : "a"(n), "D"(a), "S"(b)
                : "rcx", "r11", "memory");
   return r;
 }
 
 inline long syscall_impl(long n, long a, long b, long c) {
   long r;
-  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b), "d"(c)
+  asm volatile("syscall"
+               : "=a"(r)
+               : "a"(n), "D"(a), "S"(b), "d"(c)
                : "rcx", "r11", "memory");
   return r;
 }
@@ -37,7 +41,9 @@ inline long syscall_impl(long n, long a, long b, long c) {
 inline long syscall_impl(long n, long a, long b, long c, long d) {
   register long r10 asm("r10") = d;
   long r;
-  asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10)
+  asm volatile("syscall"
+               : "=a"(r)
+               : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10)
                : "rcx", "r11", "memory");
   return r;
 }
@@ -48,7 +54,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
   register long r8 asm("r8") = e;
   register long r9 asm("r9") = f;
   long r;
-  asm volatile("syscall" : "=a"(r)
+  asm volatile("syscall"
+               : "=a"(r)
                : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
                : "rcx", "r11", "memory");
   return r;
@@ -58,6 +65,7 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 // The kernel leaves rsp pointing at argc, 16-byte aligned. Clear the frame
 // pointer, hand that pointer over, and call with the alignment the ABI wants.
+// clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start\n"                                                     \
@@ -69,3 +77,4 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  call " driver "\n"                                                  \
       "  hlt\n"                                                              \
       ".size _start, . - _start\n")
+// clang-format on
