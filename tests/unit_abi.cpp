@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,7 +33,7 @@ TEST(abi, copy_and_set_any_length) {
     auto src = ramp(n);
     std::vector<unsigned char> dst(n + 2, 0xEE);
     EXPECT_EQ(prog_memcpy(dst.data() + 1, src.data(), n), dst.data() + 1);
-    EXPECT_EQ(std::memcmp(dst.data() + 1, src.data(), n), 0) << n;
+    EXPECT_TRUE(std::equal(src.begin(), src.end(), dst.begin() + 1)) << n;
     EXPECT_EQ(dst[0], 0xEE);
     EXPECT_EQ(dst[n + 1], 0xEE);  // nothing written past the end
 
