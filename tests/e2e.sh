@@ -267,7 +267,7 @@ faults)
     # back between takes: the first, a middle and the last call of each
     # kind. strace counts calls up to 65535 only: the kinds with more (read
     # and write) are failed on a run of three blocks instead.
-    awk 'BEGIN { for (i = 0; i < 140000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
     head -c $((8 * 20000)) many.txt >several.txt
     declare -A covered=()
     for input in many.txt several.txt; do
