@@ -188,6 +188,8 @@ faults)
   # from a clean traced run, so that new calls are covered as they come.
   if emulated; then
     skip all "strace cannot follow the guest's calls under the emulator"
+  elif ! command -v strace >/dev/null; then
+    skip all "strace is not installed (Debian's strace)"
   else
     CALLS=openat,read,write,close,mmap,munmap
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
