@@ -40,7 +40,6 @@ void pair_stack_shrink(pair_stack& stack) {
 // The whole pages above the top hold no pair any more. Blocks are whole
 // pages, so the first of them starts at the top rounded up to a page.
 static void give_back_above_top(pair_stack& stack) {
-  constexpr u64 PAGE = 4096;
   u64 top = reinterpret_cast<u64>(stack.top);
   auto* keep = reinterpret_cast<line_pair*>((top + PAGE - 1) & ~(PAGE - 1));
   if (keep >= stack.mapped) return;

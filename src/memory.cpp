@@ -4,8 +4,6 @@
 
 namespace prog {
 
-static constexpr u64 PAGE = 4096;
-
 [[noreturn]] static void out_of_memory() {
   errmsg(ERRMSG_MALLOC, ERRMSG_MALLOC_LEN);
 }

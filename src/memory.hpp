@@ -8,6 +8,9 @@ namespace prog {
 
 inline constexpr char ZERO_DEV[] = "/dev/zero";
 
+// Mappings come in whole pages of this size.
+inline constexpr u64 PAGE = 4096;
+
 // A region of at least `size` bytes that reads as zeros, or the run ends with
 // the allocation message. 0 bytes give an empty region and cost nothing.
 void* malloc(u64 size);
