@@ -3,6 +3,7 @@
 // until the end, the close, three writes per listing line, the exit) and no
 // other work. The listing is always the same line of zeros.
 #include "console.hpp"
+#include "main.hpp"
 #include "parse.hpp"
 
 namespace prog {
@@ -17,14 +18,14 @@ char buffer[BUFFER_SIZE];
 }  // namespace
 
 // The announcement and the alignment text as main makes and reads them.
-[[noreturn]] PROG_CALLED_FROM_ASM void _start(u64* sp) {
+void _start(usize* sp) {
   if (sp[0] != 3) exit(1);
   char** argv = reinterpret_cast<char**>(sp + 1);
   print(MSG_FOPENING_1, MSG_FOPENING_1_LEN);
   just_print_null(argv[1]);
   print(MSG_FOPENING_2, MSG_FOPENING_2_LEN);
 
-  long fd = open(argv[1], OPEN_RDONLY, 0);
+  long fd = open(argv[1], OPEN_RDONLY_LARGE, 0);
   u64 alignment = stoi(10, argv[2]);
   if (fd <= 0 || alignment == 0 || alignment > BUFFER_SIZE) exit(1);
   u64 lines = 0;

@@ -1,5 +1,5 @@
 // The ELF entry: the architecture's stub, handing the initial stack to
-// prog::_start(u64*).
+// prog::_start(usize*), which main.hpp names "prog_start".
 #include "arch.hpp"
 
-ARCH_ENTRY_STUB("_ZN4prog6_startEPm");
+ARCH_ENTRY_STUB("prog_start");

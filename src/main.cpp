@@ -5,20 +5,24 @@
 
 namespace prog {
 
-static u64 block_entries(const pair_stack& stack) {
-  return static_cast<u64>(stack.end - stack.base);
+static usize block_entries(const pair_stack& stack) {
+  return static_cast<usize>(stack.end - stack.base);
 }
 
 // What is still mapped of the current block, from its header up.
 static void free_mapped(const pair_stack& stack) {
   free(stack.base,
-       static_cast<u64>(stack.mapped - stack.base) * sizeof(line_pair));
+       static_cast<usize>(stack.mapped - stack.base) * sizeof(line_pair));
 }
 
-void pair_stack_grow(pair_stack& stack) {
-  u64 entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
-  auto* block = static_cast<line_pair*>(malloc(entries * sizeof(line_pair)));
-  block[0] = {reinterpret_cast<u64>(stack.base), pair_stack_depth(stack)};
+// Out of line: inlined, it costs the push's loop registers on every record.
+[[gnu::noinline]] void pair_stack_grow(pair_stack& stack) {
+  // Twice the block before: on a 32-bit machine the address space runs out
+  // before the doubling could wrap, but the size is checked all the same.
+  usize entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
+  auto* block =
+      static_cast<line_pair*>(malloc(size_times(entries, sizeof(line_pair))));
+  block[0] = {reinterpret_cast<usize>(stack.base), pair_stack_depth(stack)};
   stack.base = block;
   stack.top = block + 1;
   stack.end = block + entries;
@@ -28,8 +32,9 @@ void pair_stack_grow(pair_stack& stack) {
 // The current block is empty: give it back and go on with the full one
 // below, half its size and all of it mapped.
 void pair_stack_shrink(pair_stack& stack) {
-  u64 entries = block_entries(stack);
-  auto* below = reinterpret_cast<line_pair*>(stack.base[0].left);
+  usize entries = block_entries(stack);
+  auto* below =
+      reinterpret_cast<line_pair*>(static_cast<usize>(stack.base[0].left));
   free_mapped(stack);
   stack.base = below;
   stack.end = below + entries / 2;
@@ -38,12 +43,14 @@ void pair_stack_shrink(pair_stack& stack) {
 }
 
 // The whole pages above the top hold no pair any more. Blocks are whole
-// pages, so the first of them starts at the top rounded up to a page.
+// pages of the machine's size, so the first of them starts at the top
+// rounded up to a page: a give-back anywhere else would be refused.
 static void give_back_above_top(pair_stack& stack) {
-  u64 top = reinterpret_cast<u64>(stack.top);
-  auto* keep = reinterpret_cast<line_pair*>((top + PAGE - 1) & ~(PAGE - 1));
+  usize top = reinterpret_cast<usize>(stack.top);
+  auto* keep =
+      reinterpret_cast<line_pair*>((top + page_size - 1) & ~(page_size - 1));
   if (keep >= stack.mapped) return;
-  free(keep, static_cast<u64>(stack.mapped - keep) * sizeof(line_pair));
+  free(keep, static_cast<usize>(stack.mapped - keep) * sizeof(line_pair));
   stack.mapped = keep;
 }
 
@@ -55,7 +62,7 @@ pair_span pair_stack_take(pair_stack& stack) {
   else
     give_back_above_top(stack);
   line_pair* bottom = stack.base + 1;
-  if (static_cast<u64>(stack.top - bottom) > PAIR_STACK_TAKE)
+  if (static_cast<usize>(stack.top - bottom) > PAIR_STACK_TAKE)
     bottom = stack.top - PAIR_STACK_TAKE;
   pair_span span{bottom, stack.top};
   stack.top = bottom;
@@ -71,42 +78,44 @@ int open_file(const char* path) {
   print(MSG_FOPENING_1, MSG_FOPENING_1_LEN);
   just_print_null(path);
   print(MSG_FOPENING_2, MSG_FOPENING_2_LEN);
-  long fd = open(path, OPEN_RDONLY, 0);
+  long fd = open(path, OPEN_RDONLY_LARGE, 0);
   // Descriptor 0 is refused too: standard input was closed, not our file.
   if (fd <= 0) errmsg(ERRMSG_FOPEN, ERRMSG_FOPEN_LEN);
   return static_cast<int>(fd);
 }
 
-bool read_rest(int fd, char* buffer, u64 alignment, long r) {
+// `got` stays below `alignment` until it equals it: no sum can wrap.
+bool read_rest(int fd, char* buffer, usize alignment, long r) {
   if (r == 0) return false;
-  u64 got = 0;
+  usize got = 0;
   for (;;) {
     if (r <= 0) errmsg(ERRMSG_UNFULLREAD, ERRMSG_UNFULLREAD_LEN);
-    got += static_cast<u64>(r);
+    got += static_cast<usize>(r);
     if (got == alignment) return true;
     r = read(fd, buffer + got, alignment - got);
   }
 }
 
 void read_loop(run_state& state) {
-  state.line_buffer = static_cast<char*>(malloc(state.alignment));
-  while (read_full_aligned(state.input_fd, state.line_buffer, state.alignment))
-    pair_stack_push(state.pairs,
-                    line_parser(state.line_buffer, state.alignment));
+  usize length = size_from(state.alignment);
+  state.line_buffer = static_cast<char*>(malloc(length));
+  while (read_full_aligned(state.input_fd, state.line_buffer, length))
+    pair_stack_push(state.pairs, line_parser(state.line_buffer, length));
   close(state.input_fd);
-  free(state.line_buffer, state.alignment);
+  free(state.line_buffer, length);
 }
 
 void deint_loop(run_state& state) {
   pair_stack& stack = state.pairs;
-  u64 n = pair_stack_depth(stack);
+  // n pairs of 16 bytes are held in memory, so 8 × n fits a word.
+  usize n = pair_stack_depth(stack);
   state.column_bytes = n * sizeof(u64);
   state.left_column = static_cast<u64*>(malloc(state.column_bytes));
   state.right_column = static_cast<u64*>(malloc(state.column_bytes));
   // The k-th pair popped is line n - k: the columns end up in file order.
   // A take at a time, so that the pops within it check no boundary, and the
   // stack gives its pages back as the columns fill.
-  for (u64 i = n; i != 0;) {
+  for (usize i = n; i != 0;) {
     pair_span span = pair_stack_take(stack);
     for (const line_pair* pair = span.end; pair != span.begin;) {
       --pair;
@@ -119,17 +128,30 @@ void deint_loop(run_state& state) {
 }
 
 void ensure_l(const run_state& state) {
-  u64 n = state.column_bytes / sizeof(u64);
-  for (u64 i = 0; i < n; ++i) {
+  usize n = state.column_bytes / sizeof(u64);
+  for (usize i = 0; i < n; ++i) {
     ptos(state.left_column[i]);
     print_ptos();
   }
 }
 
-void _start(u64* sp) {
-  u64 argc = sp[0];
+// After argc and the argument vector's words come the environment's, up to
+// its own null, then the auxiliary vector: pairs of a type and a value, up
+// to the type 0.
+usize auxv_page_size(const usize* sp) {
+  constexpr usize AT_NULL = 0, AT_PAGESZ = 6;
+  const usize* word = sp + 1 + sp[0] + 1;
+  while (*word != 0) ++word;
+  for (++word; word[0] != AT_NULL; word += 2)
+    if (word[0] == AT_PAGESZ && word[1] != 0) return word[1];
+  return PAGE_DEFAULT;
+}
+
+void _start(usize* sp) {
+  usize argc = sp[0];
   char** argv = reinterpret_cast<char**>(sp + 1);
   if (argc != 3) errmsg(ERRMSG_NOARG, ERRMSG_NOARG_LEN);
+  page_size = auxv_page_size(sp);
 
   run_state state{};
   state.input_fd = open_file(argv[1]);

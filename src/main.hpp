@@ -19,13 +19,14 @@ struct pair_stack {
   line_pair* mapped;  // one past its last mapped entry: `end` until a take
 };
 
-// First block: 64 KiB of pairs, so small inputs make one block.
-inline constexpr u64 PAIR_STACK_FIRST = 4096;
+// First block: 64 KiB of pairs, so small inputs make one block. Blocks and
+// takes are whole multiples of 64 KiB, so of any page size up to that.
+inline constexpr usize PAIR_STACK_FIRST = 4096;
 
 // A take hands out at most 1 MiB of pairs: the most that a drain holds
 // twice, on the stack and in what the pairs were copied into, for one
 // munmap a MiB.
-inline constexpr u64 PAIR_STACK_TAKE = 65536;
+inline constexpr usize PAIR_STACK_TAKE = 65536;
 
 struct pair_span {
   const line_pair* begin;
@@ -37,14 +38,15 @@ struct run_state {
   u64 alignment;
   char* line_buffer;
   pair_stack pairs;
-  u64 column_bytes;
+  usize column_bytes;
   u64* left_column;
   u64* right_column;
 };
 
-inline u64 pair_stack_depth(const pair_stack& stack) {
+inline usize pair_stack_depth(const pair_stack& stack) {
   if (!stack.base) return 0;
-  return stack.base[0].right + static_cast<u64>(stack.top - stack.base - 1);
+  return static_cast<usize>(stack.base[0].right) +
+         static_cast<usize>(stack.top - stack.base - 1);
 }
 
 void pair_stack_grow(pair_stack& stack);
@@ -79,13 +81,13 @@ int open_file(const char* path);
 // end of input (r is 0); more reads for the rest of the record after a short
 // one (true once it is whole); the end of input inside a record, or a read
 // error, ends the run.
-bool read_rest(int fd, char* buffer, u64 alignment, long r);
+bool read_rest(int fd, char* buffer, usize alignment, long r);
 
 // Fills `buffer` with one whole record of `alignment` bytes: true, or false
 // at the end of input. A regular file gives it in one read.
-inline bool read_full_aligned(int fd, char* buffer, u64 alignment) {
+inline bool read_full_aligned(int fd, char* buffer, usize alignment) {
   long r = read(fd, buffer, alignment);
-  if (static_cast<u64>(r) == alignment && alignment != 0) [[likely]]
+  if (static_cast<usize>(r) == alignment && alignment != 0) [[likely]]
     return true;
   return read_rest(fd, buffer, alignment, r);
 }
@@ -94,7 +96,13 @@ void read_loop(run_state& state);
 void deint_loop(run_state& state);
 void ensure_l(const run_state& state);
 
-// The run itself; `sp` is the initial stack: argc, then argv.
-[[noreturn]] PROG_CALLED_FROM_ASM void _start(u64* sp);
+// The page size the kernel gives in the auxiliary vector (AT_PAGESZ), which
+// follows the arguments and the environment on the initial stack `sp`; the
+// default where the vector has none.
+usize auxv_page_size(const usize* sp);
+
+// The run itself; `sp` is the initial stack: argc, then argv, each a word.
+// Named for the architecture's entry stub, whatever the word's type.
+[[noreturn]] PROG_CALLED_FROM_ASM void _start(usize* sp) asm("prog_start");
 
 }  // namespace prog

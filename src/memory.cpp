@@ -4,15 +4,21 @@
 
 namespace prog {
 
-[[noreturn]] static void out_of_memory() {
-  errmsg(ERRMSG_MALLOC, ERRMSG_MALLOC_LEN);
+constinit usize page_size = PAGE_DEFAULT;
+
+void out_of_memory() { errmsg(ERRMSG_MALLOC, ERRMSG_MALLOC_LEN); }
+
+usize size_times(usize count, usize each) {
+  usize bytes;
+  if (__builtin_mul_overflow(count, each, &bytes)) out_of_memory();
+  return bytes;
 }
 
-void* malloc(u64 size) {
+void* malloc(usize size) {
   if (size == 0) return nullptr;
-  // Whole pages; a size that would wrap when rounded can't be mapped.
-  if (size > ~u64(0) - (PAGE - 1)) out_of_memory();
-  size = (size + PAGE - 1) & ~(PAGE - 1);
+  // The mapping is whole pages: a size that would wrap when rounded up to
+  // one can't be mapped.
+  if (size > ~usize(0) - (page_size - 1)) out_of_memory();
 
   long fd = open(ZERO_DEV, OPEN_RDWR, 0);
   if (fd < 0) out_of_memory();
@@ -24,7 +30,7 @@ void* malloc(u64 size) {
   return reinterpret_cast<void*>(addr);
 }
 
-void free(void* region, u64 size) {
+void free(void* region, usize size) {
   if (size != 0) munmap(region, size);
 }
 

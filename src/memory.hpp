@@ -8,14 +8,33 @@ namespace prog {
 
 inline constexpr char ZERO_DEV[] = "/dev/zero";
 
-// Mappings come in whole pages of this size.
-inline constexpr u64 PAGE = 4096;
+// Mappings come in whole pages of this size: the kernel's, as the run learns
+// it at entry (AT_PAGESZ), 4096 until then.
+inline constexpr usize PAGE_DEFAULT = 4096;
+extern usize page_size;
+
+// The allocation message and status 1.
+[[noreturn]] void out_of_memory();
+
+// A number from the input as a size in memory. One that does not fit the
+// machine's word is memory that can't be had: the run ends with the
+// allocation message.
+inline usize size_from(u64 n) {
+  if constexpr (sizeof(usize) < sizeof(u64)) {
+    if (n > static_cast<usize>(-1)) [[unlikely]]
+      out_of_memory();
+  }
+  return static_cast<usize>(n);
+}
+
+// count × each, or the allocation message when that would not fit a word.
+usize size_times(usize count, usize each);
 
 // A region of at least `size` bytes that reads as zeros, or the run ends with
 // the allocation message. 0 bytes give an empty region and cost nothing.
-void* malloc(u64 size);
+void* malloc(usize size);
 
 // Unmaps a region from malloc; `size` is the one it was asked for.
-void free(void* region, u64 size);
+void free(void* region, usize size);
 
 }  // namespace prog

@@ -46,7 +46,7 @@ u64 first_lane_bit(u64 mask) {
 
 // 8 record bytes from `off` (< length, length >= 8); near the end of the
 // record the missing lanes read as 0.
-u64 window(const char* record, u64 length, u64 off) {
+u64 window(const char* record, usize length, usize off) {
   if (off + 8 <= length) return load8(record + off);
   return load8(record + length - 8) >> (8 * (off + 8 - length));
 }
@@ -64,19 +64,19 @@ u64 word_digits(u64 word) {
 }
 
 // The record byte by byte: any layout, and the malformed ones.
-line_pair parse_bytes(char* line_buffer, u64 length) {
+line_pair parse_bytes(char* line_buffer, usize length) {
   // Offset 0 belongs to the first field even when it is a space.
-  u64 s = 1;
+  usize s = 1;
   while (s < length && line_buffer[s] != ' ') ++s;
   if (s >= length) malformed();
   line_buffer[s] = '\0';
 
-  u64 t = s + 1;
+  usize t = s + 1;
   while (t < length && line_buffer[t] == ' ') ++t;
   if (t >= length) malformed();
 
   // The second field's first byte belongs to it even when it is a line feed.
-  u64 e = t + 1;
+  usize e = t + 1;
   while (e < length && line_buffer[e] != '\n') ++e;
   if (e >= length) malformed();
   line_buffer[e] = '\0';
@@ -90,7 +90,7 @@ line_pair parse_bytes(char* line_buffer, u64 length) {
 // separator, the second field and its line feed fit in the next 8, and
 // neither field holds a NUL; anything else goes byte by byte. Both ways give
 // the same pair and leave the same NULs.
-line_pair line_parser(char* line_buffer, u64 length) {
+line_pair line_parser(char* line_buffer, usize length) {
   if (length < 9) return parse_bytes(line_buffer, length);
 
   // First field: lanes 0 to s-1, ended by the first space or NUL at lane s.
@@ -102,7 +102,7 @@ line_pair line_parser(char* line_buffer, u64 length) {
   u64 s_bit = first_lane_bit(stops);
   if (s_bit == 0 || ((w0 >> (s_bit + 5)) & 1) == 0)
     return parse_bytes(line_buffer, length);
-  u64 s = s_bit / 8;
+  usize s = static_cast<usize>(s_bit / 8);
 
   // From s+1 (< length, as length > 8): the rest of the separator, then the
   // second field up to the first line feed or NUL, lane k. No space is
@@ -121,7 +121,7 @@ line_pair line_parser(char* line_buffer, u64 length) {
   if (field == SPACES << (64 - k_bit)) return parse_bytes(line_buffer, length);
 
   line_buffer[s] = '\0';
-  line_buffer[s + 1 + k_bit / 8] = '\0';
+  line_buffer[s + 1 + static_cast<usize>(k_bit / 8)] = '\0';
   return {word_digits(w0 << (64 - s_bit)), word_digits(field)};
 }
 

@@ -17,6 +17,6 @@ u64 stoi(u64 base, const char* text);
 // Splits the record of `length` bytes at `line_buffer` into its two numbers.
 // Overwrites the separator's first space and the closing line feed with NULs.
 // A malformed record ends the run; no byte outside the record is read.
-line_pair line_parser(char* line_buffer, u64 length);
+line_pair line_parser(char* line_buffer, usize length);
 
 }  // namespace prog

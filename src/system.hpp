@@ -2,12 +2,19 @@
 // the kernel's raw result: a negative errno on failure.
 #pragma once
 
+#include "arch.hpp"
+
 namespace prog {
 
 using u8 = unsigned char;
-using u64 = unsigned long;
-using s64 = long;
-static_assert(sizeof(u64) == 8, "LP64 only");
+// The program's numbers: 64 bits on every machine, wrapping modulo 2^64.
+using u64 = __UINT64_TYPE__;
+// Sizes, counts of bytes and addresses: the machine's word, 32 or 64 bits.
+// A number becomes a size only through a check that it fits (size_from).
+using usize = __SIZE_TYPE__;
+static_assert(sizeof(u64) == 8);
+// A raw system-call result is a signed word: long on every Linux ABI here.
+static_assert(sizeof(long) == sizeof(usize) && sizeof(void*) == sizeof(usize));
 
 // For a function that only assembly calls: link-time optimisation can't see
 // that call, so it must keep the function and its name.
@@ -21,34 +28,31 @@ inline constexpr int STDOUT = 1;
 inline constexpr int STDERR = 2;
 
 inline constexpr long OPEN_RDONLY = 0;
+// O_LARGEFILE where the machine needs it: without it a 32-bit program is
+// refused a file of 2 GiB or more (EOVERFLOW); 64-bit programs imply it.
+inline constexpr long OPEN_RDONLY_LARGE = OPEN_RDONLY | arch::OPEN_LARGEFILE;
 inline constexpr long OPEN_RDWR = 2;
 inline constexpr long OPEN_AT_CWD = -100;  // AT_FDCWD
 inline constexpr long MMAP_PROT_RW = 3;    // PROT_READ | PROT_WRITE
 inline constexpr long MMAP_PRIVATE = 2;
 
 // A raw result in [-4095, -1] is -errno; this also holds for mmap's address.
-inline bool is_error(long r) { return static_cast<u64>(r) > ~u64(4095); }
+inline bool is_error(long r) { return static_cast<usize>(r) > ~usize(4095); }
 
 long open(const char* path, long flags, long mode);
 long close(int fd);
-long mmap(void* addr, u64 length, long prot, long flags, int fd, long offset);
-long munmap(void* addr, u64 length);
+long mmap(void* addr, usize length, long prot, long flags, int fd, long offset);
+long munmap(void* addr, usize length);
 [[noreturn]] void exit(int status);
-
-}  // namespace prog
-
-#include "arch.hpp"
-
-namespace prog {
 
 // read and write run once per record: inline, so the loops around them
 // cost no calls.
-inline long read(int fd, void* buf, u64 count) {
+inline long read(int fd, void* buf, usize count) {
   return arch::syscall_impl(arch::NR_read, fd, reinterpret_cast<long>(buf),
                             static_cast<long>(count));
 }
 
-inline long write(int fd, const void* buf, u64 count) {
+inline long write(int fd, const void* buf, usize count) {
   return arch::syscall_impl(arch::NR_write, fd, reinterpret_cast<long>(buf),
                             static_cast<long>(count));
 }
