@@ -11,37 +11,38 @@ extern "C" {
 
 using prog::u64;
 using prog::u8;
+using prog::usize;
 
-[[gnu::used]] void* memcpy(void* dst, const void* src, u64 n) {
+[[gnu::used]] void* memcpy(void* dst, const void* src, usize n) {
   auto* d = static_cast<u8*>(dst);
   const auto* s = static_cast<const u8*>(src);
-  for (u64 i = 0; i < n; ++i) d[i] = s[i];
+  for (usize i = 0; i < n; ++i) d[i] = s[i];
   return dst;
 }
 
 // Forwards when the destination lies below the source, backwards otherwise,
 // so that overlapping bytes are read before they are overwritten.
-[[gnu::used]] void* memmove(void* dst, const void* src, u64 n) {
+[[gnu::used]] void* memmove(void* dst, const void* src, usize n) {
   auto* d = static_cast<u8*>(dst);
   const auto* s = static_cast<const u8*>(src);
-  if (reinterpret_cast<u64>(d) < reinterpret_cast<u64>(s)) {
-    for (u64 i = 0; i < n; ++i) d[i] = s[i];
+  if (reinterpret_cast<usize>(d) < reinterpret_cast<usize>(s)) {
+    for (usize i = 0; i < n; ++i) d[i] = s[i];
   } else {
-    for (u64 i = n; i != 0; --i) d[i - 1] = s[i - 1];
+    for (usize i = n; i != 0; --i) d[i - 1] = s[i - 1];
   }
   return dst;
 }
 
-[[gnu::used]] void* memset(void* dst, int c, u64 n) {
+[[gnu::used]] void* memset(void* dst, int c, usize n) {
   auto* d = static_cast<u8*>(dst);
-  for (u64 i = 0; i < n; ++i) d[i] = static_cast<u8>(c);
+  for (usize i = 0; i < n; ++i) d[i] = static_cast<u8>(c);
   return dst;
 }
 
-[[gnu::used]] int memcmp(const void* a, const void* b, u64 n) {
+[[gnu::used]] int memcmp(const void* a, const void* b, usize n) {
   const auto* x = static_cast<const u8*>(a);
   const auto* y = static_cast<const u8*>(b);
-  for (u64 i = 0; i < n; ++i)
+  for (usize i = 0; i < n; ++i)
     if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
   return 0;
 }

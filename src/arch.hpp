@@ -11,6 +11,10 @@
 #include "arch/ppc64le.hpp"
 #elif defined(__s390x__)
 #include "arch/s390x.hpp"
+#elif defined(__i386__)
+#include "arch/i386.hpp"
+#elif defined(__arm__) && defined(__ARM_EABI__)
+#include "arch/arm.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif

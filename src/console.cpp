@@ -4,36 +4,36 @@ namespace prog {
 
 constinit char ptos_str[PTOS_DIGITS] = {};
 
-void print_rest(const char* bytes, u64 length, long written) {
+void print_rest(const char* bytes, usize length, long written) {
   for (;;) {
     if (written <= 0) errmsg(ERRMSG_WRITE, ERRMSG_WRITE_LEN);
     bytes += written;
-    length -= static_cast<u64>(written);
+    length -= static_cast<usize>(written);
     if (length == 0) return;
     written = write(STDOUT, bytes, length);
   }
 }
 
 // An empty span is no piece: nothing to write, nothing to fail.
-void just_print(const char* bytes, u64 length) {
+void just_print(const char* bytes, usize length) {
   if (length != 0) print(bytes, length);
 }
 
 void just_print_null(const char* text) {
-  u64 length = 0;
+  usize length = 0;
   while (text[length] != '\0') ++length;
   just_print(text, length);
 }
 
 void _exit(int status) { exit(status); }
 
-void errmsg(const char* message, u64 length) {
+void errmsg(const char* message, usize length) {
   print_fd(STDERR, message, length);
   _exit(1);
 }
 
 void nullify_ptros_ptr() {
-  for (u64 i = 0; i < PTOS_DIGITS; ++i) ptos_str[i] = '0';
+  for (usize i = 0; i < PTOS_DIGITS; ++i) ptos_str[i] = '0';
 }
 
 namespace {
@@ -49,7 +49,7 @@ constexpr char hex_digit(u64 d) {
 
 constexpr hex_pairs make_hex_pairs() {
   hex_pairs t{};
-  for (u64 b = 0; b < 256; ++b) {
+  for (usize b = 0; b < 256; ++b) {
     t.digits[b][0] = hex_digit(b / 16);
     t.digits[b][1] = hex_digit(b % 16);
   }

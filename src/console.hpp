@@ -7,10 +7,12 @@
 namespace prog {
 
 // A fixed text and its length, counted by the compiler; written by length,
-// never with its terminating NUL.
-#define PROG_TEXT(name, text)          \
-  inline constexpr char name[] = text; \
-  inline constexpr u64 name##_LEN = sizeof(name) - 1
+// never with its terminating NUL. Each source has its own (not inline): an
+// inline text is a weak symbol, and 32-bit ARM code at -O0 reaches a weak
+// symbol through a GOT entry that no loader would relocate.
+#define PROG_TEXT(name, text)   \
+  constexpr char name[] = text; \
+  inline constexpr usize name##_LEN = sizeof(name) - 1
 
 PROG_TEXT(MSG_FOPENING_1, "\x1b[36mOpening '");
 PROG_TEXT(MSG_FOPENING_2, "'...\x1b[0m\n");
@@ -27,29 +29,29 @@ PROG_TEXT(PTR_0X, "0x");
 PROG_TEXT(NEWLINE, "\n");
 
 // One write, unchecked: what goes to standard error has nowhere else to go.
-inline void print_fd(int fd, const char* bytes, u64 length) {
+inline void print_fd(int fd, const char* bytes, usize length) {
   write(fd, bytes, length);
 }
 
 // The rest of a piece after a short or failed write to standard output.
-void print_rest(const char* bytes, u64 length, long written);
+void print_rest(const char* bytes, usize length, long written);
 
 // One write of the piece to standard output; a short write goes on with the
 // rest, a failed one ends the run.
-inline void print(const char* bytes, u64 length) {
+inline void print(const char* bytes, usize length) {
   long r = write(STDOUT, bytes, length);
-  if (static_cast<u64>(r) != length) [[unlikely]]
+  if (static_cast<usize>(r) != length) [[unlikely]]
     print_rest(bytes, length, r);
 }
 
-void just_print(const char* bytes, u64 length);
+void just_print(const char* bytes, usize length);
 void just_print_null(const char* text);
 
 [[noreturn]] void _exit(int status);
-[[noreturn]] void errmsg(const char* message, u64 length);
+[[noreturn]] void errmsg(const char* message, usize length);
 
 // Digits of the last number rendered by ptos, most significant first.
-inline constexpr u64 PTOS_DIGITS = 16;
+inline constexpr usize PTOS_DIGITS = 16;
 extern char ptos_str[PTOS_DIGITS];
 
 void nullify_ptros_ptr();

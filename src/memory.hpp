@@ -6,7 +6,8 @@
 
 namespace prog {
 
-inline constexpr char ZERO_DEV[] = "/dev/zero";
+// Each source's own, as the fixed texts are (console.hpp).
+constexpr char ZERO_DEV[] = "/dev/zero";
 
 // Mappings come in whole pages of this size: the kernel's, as the run learns
 // it at entry (AT_PAGESZ), 4096 until then.

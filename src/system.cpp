@@ -12,7 +12,8 @@ long close(int fd) { return arch::syscall_impl(arch::NR_close, fd); }
 
 // Where mmap takes its six arguments as a block in memory, the one
 // argument is the block's address.
-long mmap(void* addr, u64 length, long prot, long flags, int fd, long offset) {
+long mmap(void* addr, usize length, long prot, long flags, int fd,
+          long offset) {
   long a = reinterpret_cast<long>(addr), n = static_cast<long>(length);
   long args[6] = {a, n, prot, flags, fd, offset};
   if constexpr (arch::MMAP_ARGUMENT_BLOCK)
@@ -21,7 +22,7 @@ long mmap(void* addr, u64 length, long prot, long flags, int fd, long offset) {
                             args[4], args[5]);
 }
 
-long munmap(void* addr, u64 length) {
+long munmap(void* addr, usize length) {
   return arch::syscall_impl(arch::NR_munmap, reinterpret_cast<long>(addr),
                             static_cast<long>(length));
 }

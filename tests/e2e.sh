@@ -14,6 +14,8 @@ trap 'rm -rf "$T"' EXIT
 cd "$T" || exit 1
 
 run() { "${emu[@]}" "$prog" "$@"; }
+# 32 or 64, from the program's ELF class byte.
+word_bits=$(($(od -An -j4 -N1 -tu1 "$prog") * 32))
 emulated() { [ ${#emu[@]} -gt 0 ]; }
 
 E_NOARG=$'\e[1;31mProper arguments not provided:\n  Usage: ./main <input path> <alignemnt>\e[0m\n'
@@ -90,6 +92,24 @@ read)
     run eighteen.txt 1x  # '1x' is 18: 'x' adds digit 8
   check unmappable_alignment 1 "$ANN3" "$E_MALLOC" run three.txt 18446744073709551615
   check huge_alignment 1 "$ANN3" "$E_MALLOC" run three.txt 4611686018427387904
+  # Alignments at the edges of the machine's word. A 64-bit machine maps
+  # the record and finds the file too short for it; on a 32-bit one the
+  # record's size does not fit a word, or its pages would wrap: memory that
+  # can't be had, never a shorter record. 2^64 - 1 is unmappable_alignment
+  # above, on every machine.
+  for a in 4294967295 4294967296 4294967304; do
+    if [ "$word_bits" = 64 ]; then
+      check "alignment_$a" 1 "$ANN3" "$E_UNFULL" run three.txt $a
+    else
+      check "alignment_$a" 1 "$ANN3" "$E_MALLOC" run three.txt $a
+    fi
+  done
+  # 3 GiB, sparse: the second record is zeros. A 32-bit program must open it
+  # as a large file; it reads two records only.
+  printf '17   42\n' >large.txt
+  truncate -s 3G large.txt
+  check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8
+  rm -f large.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
   mkfifo fifo
@@ -191,10 +211,11 @@ faults)
   elif ! command -v strace >/dev/null; then
     skip all "strace is not installed (Debian's strace)"
   else
-    CALLS=openat,read,write,close,mmap,munmap
+    # mmap2 is the mapping call of 32-bit machines.
+    CALLS=openat,read,write,close,mmap,mmap2,munmap
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
-                       [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [close]=EIO
-                       [munmap]=EINVAL)
+                       [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
+                       [close]=EIO [munmap]=EINVAL)
     # A clean traced run, one line per call: name, its index among the calls
     # of that name, its role, the bytes on standard output before it, and
     # the writes up to and including it.
@@ -231,7 +252,7 @@ faults)
       local rc=1 msg traced=$name inj=("$name:error=$err:when=$k")
       case $role in
         open_input) msg=$E_FOPEN ;;
-        open_zero | mmap) msg=$E_MALLOC ;;
+        open_zero | mmap | mmap2) msg=$E_MALLOC ;;
         read) msg=$E_UNFULL ;;
         write_out) msg=$E_WRITE ;;
         *) rc=0 msg= bytes=$(stat -c %s clean_out) ;;
@@ -271,12 +292,13 @@ faults)
     # and write) are failed on a run of three blocks instead.
     awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
     head -c $((8 * 20000)) many.txt >several.txt
-    declare -A covered=()
+    declare -A covered=() made=()
     for input in many.txt several.txt; do
       calls_of $input 8 >calls
       for name in ${CALLS//,/ }; do
         grep "^$name " calls >of_name
         total=$(grep -c . of_name)
+        [ "$total" -gt 0 ] && made[$name]=1 || continue
         [ -z "${covered[$name]:-}" ] && [ "$total" -le 65535 ] || continue
         covered[$name]=$input
         for k in 1 $(((total + 1) / 2)) "$total"; do
@@ -284,9 +306,10 @@ faults)
         done
       done
     done
-    for name in ${CALLS//,/ }; do
+    for name in "${!made[@]}"; do
       [ -n "${covered[$name]:-}" ] || { fail=$((fail + 1)); echo "FAIL $group: no run fails $name"; }
     done
+    [ ${#made[@]} -ge 6 ] || { fail=$((fail + 1)); echo "FAIL $group: only ${!made[*]} traced"; }
   fi
   ;;
 agree)

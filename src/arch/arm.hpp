@@ -1,0 +1,110 @@
+// 32-bit ARM Linux, EABI (armhf and armel): the system-call instruction, the
+// call numbers, the entry stub. Number in r7, arguments in r0 to r5, result
+// in r0; `svc #0`. In Thumb code r7 is the frame pointer, which an asm
+// operand may not name at -O0: the number goes in another register and
+// into r7 just around the call, which puts r7 back.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long NR_read = 3;
+inline constexpr long NR_write = 4;
+inline constexpr long NR_close = 6;
+inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mmap =
+    192;  // mmap2: its offset counts pages; ours is 0
+inline constexpr long NR_exit_group = 248;
+inline constexpr long NR_openat = 322;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long OPEN_LARGEFILE = 0400000;
+
+#define ARM_SVC \
+  "mov %[saved], r7\n\tmov r7, %[nr]\n\tsvc #0\n\tmov r7, %[saved]"
+
+inline long syscall_impl(long n, long a) {
+  register long r0 asm("r0") = a;
+  long saved;
+  asm volatile(ARM_SVC
+               : "+r"(r0), [saved] "=&r"(saved)
+               : [nr] "r"(n)
+               : "memory");
+  return r0;
+}
+
+inline long syscall_impl(long n, long a, long b) {
+  register long r0 asm("r0") = a;
+  register long r1 asm("r1") = b;
+  long saved;
+  asm volatile(ARM_SVC
+               : "+r"(r0), [saved] "=&r"(saved)
+               : [nr] "r"(n), "r"(r1)
+               : "memory");
+  return r0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c) {
+  register long r0 asm("r0") = a;
+  register long r1 asm("r1") = b;
+  register long r2 asm("r2") = c;
+  long saved;
+  asm volatile(ARM_SVC
+               : "+r"(r0), [saved] "=&r"(saved)
+               : [nr] "r"(n), "r"(r1), "r"(r2)
+               : "memory");
+  return r0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d) {
+  register long r0 asm("r0") = a;
+  register long r1 asm("r1") = b;
+  register long r2 asm("r2") = c;
+  register long r3 asm("r3") = d;
+  long saved;
+  asm volatile(ARM_SVC
+               : "+r"(r0), [saved] "=&r"(saved)
+               : [nr] "r"(n), "r"(r1), "r"(r2), "r"(r3)
+               : "memory");
+  return r0;
+}
+
+inline long syscall_impl(long n, long a, long b, long c, long d, long e,
+                         long f) {
+  register long r0 asm("r0") = a;
+  register long r1 asm("r1") = b;
+  register long r2 asm("r2") = c;
+  register long r3 asm("r3") = d;
+  register long r4 asm("r4") = e;
+  register long r5 asm("r5") = f;
+  long saved;
+  asm volatile(ARM_SVC
+               : "+r"(r0), [saved] "=&r"(saved)
+               : [nr] "r"(n), "r"(r1), "r"(r2), "r"(r3), "r"(r4), "r"(r5)
+               : "memory");
+  return r0;
+}
+
+#undef ARM_SVC
+
+}  // namespace prog::arch
+
+// The kernel leaves sp pointing at argc. Clear both frame pointers (r11 in
+// ARM code, r7 in Thumb) and the link register so that backtraces end here,
+// hand that pointer over with sp aligned to 16 bytes, and never come back.
+// Every instruction here is valid in ARM and in Thumb-2 code alike.
+// clang-format off
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, %function\n"                                            \
+      "_start:\n"                                                            \
+      "  mov r0, sp\n"                                                       \
+      "  mov r1, #0\n"                                                       \
+      "  mov r7, r1\n"                                                       \
+      "  mov r11, r1\n"                                                      \
+      "  mov lr, r1\n"                                                       \
+      "  bic r1, r0, #15\n"                                                  \
+      "  mov sp, r1\n"                                                       \
+      "  bl " driver "\n"                                                    \
+      "  bkpt #0\n"                                                          \
+      ".size _start, . - _start\n")
+// clang-format on
