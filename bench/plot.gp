@@ -25,5 +25,5 @@ set ylabel "wall time per line (ns)"
 plot for [p in programs] of(p) using 1:($3 * 1e9 / $1) with linespoints lw 1.5 title name(p)
 set ylabel "peak resident memory per line (bytes)"
 plot for [p in programs] of(p) using 1:($4 * 1024 / $1) with linespoints lw 1.5 title name(p), \
-  16 with lines dashtype 2 lw 2 lc rgb "black" title "16 B/line: the data's floor, each pair held once"
+  16 with lines dashtype 2 lw 2 lc rgb "black" title "16 B/line: the data itself, each pair held once"
 unset multiplot
