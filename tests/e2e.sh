@@ -28,7 +28,7 @@ E_WRITE=$'\e[1;31mError writing output\e[0m\n'
 ann() { printf '\e[36mOpening '\''%s'\''...\e[0m\n' "$1"; }
 hex() { printf '0x%016X\n' "$@"; }
 
-pass=0 fail=0
+pass=0 fail=0 skipped=0
 # check NAME STATUS STDOUT STDERR COMMAND...
 check() {
   local name=$1 want_rc=$2 want_out=$3 want_err=$4
@@ -46,7 +46,7 @@ check() {
   cmp -s out want_out || { echo " stdout:"; od -c out | head -8; echo " want:"; od -c want_out | head -8; }
   cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
 }
-skip() { echo "skip $group/$1: $2"; }
+skip() { skipped=$((skipped + 1)); echo "skip $group/$1: $2"; }
 
 # Three aligned lines of 8 bytes.
 printf '17   42\n05   99\n80   16\n' >three.txt
@@ -405,5 +405,9 @@ agree)
   ;;
 esac
 
-echo "$pass passed, $fail failed"
-[ "$fail" = 0 ]
+echo "$pass passed, $fail failed, $skipped skipped"
+[ "$fail" = 0 ] || exit 1
+# A group that checked nothing here is skipped, never passed (ctest's
+# SKIP_RETURN_CODE).
+[ "$pass" = 0 ] && [ "$skipped" -gt 0 ] && exit 77
+exit 0
