@@ -8,12 +8,15 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "main.hpp"
+#include "memory.hpp"
 
 namespace {
 
 using prog::u64;
+using prog::usize;
 
 bool mapped(const void* p) {
   unsigned char v;
@@ -85,6 +88,89 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
   EXPECT_EQ(takes, 4u + 2u + 5u);
   prog::pair_stack_free(st);
   EXPECT_FALSE(mapped(last));
+}
+
+// The give-back at the machine's page size, whatever this machine's own is
+// (whole pages of 16 and 64 KiB can be unmapped here too). After each take,
+// the pages the last one handed out are gone from the page boundary above
+// the top on, and everything below that boundary, whose page still holds
+// pairs to copy, is mapped and intact: a kernel of that page size would
+// refuse a give-back at a finer boundary, and keep everything.
+class give_back : public testing::TestWithParam<usize> {
+ protected:
+  void SetUp() override { prog::page_size = GetParam(); }
+  void TearDown() override { prog::page_size = prog::PAGE_DEFAULT; }
+};
+
+TEST_P(give_back, from_the_page_boundary_above_the_top) {
+  const usize page = GetParam();
+  auto boundary = [page](const void* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+  };
+  prog::pair_stack st{};
+  // Six full blocks, then a seventh holding three whole takes and 100
+  // pairs, so that a take's top lies inside a page of every size tried.
+  const u64 full = 63 * prog::PAIR_STACK_FIRST - 6;
+  const u64 n = full + 3 * prog::PAIR_STACK_TAKE + 100;
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
+  u64 want = n;
+  prog::pair_span last{};
+  usize finer = 0;  // takes whose boundary a 4 KiB give-back would miss
+  while (prog::pair_stack_depth(st) != 0) {
+    const prog::line_pair* block = st.base;
+    prog::pair_span span = prog::pair_stack_take(st);
+    if (last.begin && block == st.base) {
+      // What the last take handed out lay above span.end.
+      std::uintptr_t keep = boundary(span.end);
+      std::uintptr_t end = reinterpret_cast<std::uintptr_t>(last.end);
+      for (std::uintptr_t p = keep; p < end; p += 4096)
+        ASSERT_FALSE(mapped(reinterpret_cast<void*>(p)))
+            << "page " << page << ": kept " << p - keep << " above " << keep;
+      ASSERT_TRUE(mapped(reinterpret_cast<void*>(keep - 1)))
+          << "page " << page << ": gave back below " << keep;
+      finer += keep - 4096 >= reinterpret_cast<std::uintptr_t>(span.end);
+    }
+    for (const prog::line_pair* p = span.end; p != span.begin;) {
+      --p;
+      --want;
+      ASSERT_EQ(p->left, want);
+      ASSERT_EQ(p->right, ~want);
+    }
+    ASSERT_EQ(prog::pair_stack_depth(st), want);
+    last = span;
+  }
+  EXPECT_EQ(want, 0u);
+  if (page > 4096) EXPECT_GT(finer, 0u) << "no take tells the page sizes apart";
+  prog::pair_stack_free(st);
+}
+
+INSTANTIATE_TEST_SUITE_P(page_sizes, give_back,
+                         testing::Values(usize(4096), usize(16384),
+                                         usize(65536)));
+
+// Made-up initial stacks: argc, the arguments, a null, the environment, a
+// null, then the auxiliary vector up to its null type.
+TEST(auxv_page_size, found_after_the_arguments_and_the_environment) {
+  const usize AT_PHDR = 3, AT_PAGESZ = 6, AT_RANDOM = 25;
+  const usize arg = 0x1000, env = 0x2000;  // never read
+  struct {
+    const char* name;
+    std::vector<usize> stack;
+    usize want;
+  } cases[] = {
+      {"16 KiB",
+       {3, arg, arg, arg, 0, env, env, 0, AT_PHDR, 64, AT_PAGESZ, 16384,
+        AT_RANDOM, 99, 0, 0},
+       16384},
+      {"64 KiB, no environment", {1, arg, 0, 0, AT_PAGESZ, 65536, 0, 0}, 65536},
+      {"no arguments", {0, 0, env, 0, AT_PAGESZ, 8192, 0, 0}, 8192},
+      {"no AT_PAGESZ", {1, arg, 0, env, 0, AT_PHDR, 64, 0, 0}, 4096},
+      {"an empty vector", {1, arg, 0, 0, 0, 0}, 4096},
+      // A value of 6 is no type: only types are matched.
+      {"6 as a value", {1, arg, 0, 0, AT_PHDR, 6, AT_RANDOM, 6, 0, 0}, 4096},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(prog::auxv_page_size(c.stack.data()), c.want) << c.name;
 }
 
 TEST(deint_loop, columns_in_file_order) {
