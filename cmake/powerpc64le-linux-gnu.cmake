@@ -2,5 +2,6 @@
 # qemu-user.
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(CROSS_TRIPLE powerpc64le-linux-gnu)
+set(DEB_ARCH ppc64el)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc64le)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
