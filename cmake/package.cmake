@@ -17,7 +17,9 @@ if(NOT DEFINED DEB_ARCH)
 endif()
 
 # The changelog's newest entry is the version packaged.
-file(STRINGS doc/changelog changelog_top LIMIT_COUNT 1)
+set(changelog ${PROJECT_SOURCE_DIR}/doc/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} changelog_top LIMIT_COUNT 1)
 if(NOT changelog_top MATCHES "^main \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR
     "doc/changelog: the newest entry is not ${PROJECT_VERSION}: ${changelog_top}")
