@@ -15,6 +15,8 @@
 #include "arch/i386.hpp"
 #elif defined(__arm__) && defined(__ARM_EABI__)
 #include "arch/arm.hpp"
+#elif defined(__mips__) && _MIPS_SIM == _ABI64
+#include "arch/mips64.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif

@@ -113,8 +113,18 @@ read)
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
   mkfifo fifo
-  check fifo_in_pieces 0 "$(ann fifo; hex 0x11 0x05 0x50)"$'\n' "" \
-    eval '{ pieces >fifo & } ; run fifo 8; wait'
+  # The writer ends with the run: a run that never opens the FIFO (a crash
+  # at entry, say) fails the case instead of leaving the writer waiting.
+  fifo_run() {
+    pieces >fifo &
+    local writer=$! rc
+    run fifo 8
+    rc=$?
+    kill $writer 2>/dev/null
+    wait $writer
+    return $rc
+  }
+  check fifo_in_pieces 0 "$(ann fifo; hex 0x11 0x05 0x50)"$'\n' "" fifo_run
   ;;
 parse)
   printf '17   42\n12345678\n80   16\n' >bad.txt
