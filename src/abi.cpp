@@ -1,10 +1,11 @@
 // What a compiler may call on its own in a freestanding program: struct
 // copies, zeroing, and __builtin_memcpy where it is not expanded inline; a
-// count of trailing zeros where the machine has no instruction for it. The
-// C ABI's names, so the only code outside the program's namespace. Built
-// with loop-pattern recognition off, or these loops would become calls to
-// themselves; `used` keeps them through link-time optimisation, whose own
-// code generation may be the first to call them.
+// count of trailing zeros where the machine has no instruction for it; 64-bit
+// shifts where the word is 32 bits. The C ABI's names, so the only code
+// outside the program's namespace. Built with loop-pattern recognition off,
+// or these loops would become calls to themselves; `used` keeps them through
+// link-time optimisation, whose own code generation may be the first to call
+// them.
 #include "system.hpp"
 
 extern "C" {
@@ -61,6 +62,34 @@ using prog::usize;
     }
   }
   return n;
+}
+
+// 64-bit shifts by a count not known at compile time, on a machine whose
+// word is 32 bits and whose compiler does not expand them inline (o32 MIPS).
+// Done in halves: a shift of the whole would call these very functions,
+// where a shift by exactly 32 is only a move between words. 0 <= n < 64.
+[[gnu::used]] u64 __lshrdi3(u64 x, int n) {
+  auto lo = static_cast<unsigned>(x), hi = static_cast<unsigned>(x >> 32);
+  if (n >= 32) {
+    lo = hi >> (n - 32);
+    hi = 0;
+  } else if (n > 0) {
+    lo = (lo >> n) | (hi << (32 - n));
+    hi >>= n;
+  }
+  return (u64(hi) << 32) | lo;
+}
+
+[[gnu::used]] u64 __ashldi3(u64 x, int n) {
+  auto lo = static_cast<unsigned>(x), hi = static_cast<unsigned>(x >> 32);
+  if (n >= 32) {
+    hi = lo << (n - 32);
+    lo = 0;
+  } else if (n > 0) {
+    hi = (hi << n) | (lo >> (32 - n));
+    lo <<= n;
+  }
+  return (u64(hi) << 32) | lo;
 }
 
 }  // extern "C"

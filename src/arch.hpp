@@ -17,6 +17,8 @@
 #include "arch/arm.hpp"
 #elif defined(__mips__) && _MIPS_SIM == _ABI64
 #include "arch/mips64.hpp"
+#elif defined(__mips__) && _MIPS_SIM == _ABIO32
+#include "arch/mips.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif
