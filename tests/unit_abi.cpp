@@ -4,19 +4,23 @@
 #include <cstring>
 #include <vector>
 
-// The program's own memcpy, memmove, memset, memcmp and __ctzdi2, renamed so
-// that they stand beside the C library's in this binary.
+// The program's own memcpy, memmove, memset, memcmp, __ctzdi2, __lshrdi3 and
+// __ashldi3, renamed so that they stand beside the C library's in this binary.
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset
 #define memcmp prog_memcmp
 #define __ctzdi2 prog_ctzdi2
+#define __lshrdi3 prog_lshrdi3
+#define __ashldi3 prog_ashldi3
 #include "abi.cpp"
 #undef memcpy
 #undef memmove
 #undef memset
 #undef memcmp
 #undef __ctzdi2
+#undef __lshrdi3
+#undef __ashldi3
 
 namespace {
 
@@ -78,6 +82,16 @@ TEST(abi, trailing_zeros_of_every_single_bit_and_more) {
     EXPECT_EQ(prog_ctzdi2(~u64(0) << b), b);
     EXPECT_EQ(prog_ctzdi2((u64(1) << b) | (u64(1) << 63)), b);
   }
+}
+
+// Every count, on words whose halves differ and whose top and bottom bits
+// are set, against the compiler's own shift.
+TEST(abi, shifts_by_every_count) {
+  for (u64 x : {u64(0x8123456789ABCDEF), ~u64(0), u64(1), u64(1) << 63})
+    for (int n = 0; n < 64; ++n) {
+      EXPECT_EQ(prog_lshrdi3(x, n), x >> n) << std::hex << x << " >> " << n;
+      EXPECT_EQ(prog_ashldi3(x, n), x << n) << std::hex << x << " << " << n;
+    }
 }
 
 }  // namespace
