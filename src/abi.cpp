@@ -68,6 +68,9 @@ using prog::usize;
 // word is 32 bits and whose compiler does not expand them inline (o32 MIPS).
 // Done in halves: a shift of the whole would call these very functions,
 // where a shift by exactly 32 is only a move between words. 0 <= n < 64.
+// Left out of 64-bit programs, where `used` would keep them for nothing;
+// the hosted unit tests check them on any machine.
+#if __SIZEOF_POINTER__ == 4 || __STDC_HOSTED__
 [[gnu::used]] u64 __lshrdi3(u64 x, int n) {
   auto lo = static_cast<unsigned>(x), hi = static_cast<unsigned>(x >> 32);
   if (n >= 32) {
@@ -91,5 +94,6 @@ using prog::usize;
   }
   return (u64(hi) << 32) | lo;
 }
+#endif
 
 }  // extern "C"
