@@ -24,6 +24,25 @@ bool mapped(const void* p) {
   return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
 }
 
+// Six full blocks, then a seventh holding three whole takes and 100 pairs,
+// so that a take's top lies inside a page of every size tried.
+constexpr u64 SEVEN_BLOCKS =
+    63 * prog::PAIR_STACK_FIRST - 6 + 3 * prog::PAIR_STACK_TAKE + 100;
+
+void push_numbered(prog::pair_stack& st, u64 n) {
+  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
+}
+
+// A take's pairs, top first, are the ones numbered below `want`.
+void expect_numbered(prog::pair_span span, u64& want) {
+  for (const prog::line_pair* p = span.end; p != span.begin;) {
+    --p;
+    --want;
+    ASSERT_EQ(p->left, want);
+    ASSERT_EQ(p->right, ~want);
+  }
+}
+
 TEST(pair_stack, grows_and_keeps_every_pair) {
   prog::pair_stack st{};
   // Blocks of 1, 2, 4 and 8 times the first size; the last one part full.
@@ -59,11 +78,8 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
 
 TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
   prog::pair_stack st{};
-  // Six full blocks, then a seventh holding three whole takes and a bit.
-  const u64 full = 63 * prog::PAIR_STACK_FIRST - 6;
-  const u64 n = full + 3 * prog::PAIR_STACK_TAKE + 100;
-  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
-  u64 want = n, takes = 0;
+  push_numbered(st, SEVEN_BLOCKS);
+  u64 want = SEVEN_BLOCKS, takes = 0;
   const prog::line_pair* last = nullptr;  // inside what the last take gave
   while (prog::pair_stack_depth(st) != 0) {
     prog::pair_span span = prog::pair_stack_take(st);
@@ -73,12 +89,7 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
     if (last) EXPECT_FALSE(mapped(last)) << "take " << takes << " kept pages";
     ASSERT_TRUE(mapped(span.begin));
     ASSERT_TRUE(mapped(span.end - 1));
-    for (const prog::line_pair* p = span.end; p != span.begin;) {
-      --p;
-      --want;
-      ASSERT_EQ(p->left, want);
-      ASSERT_EQ(p->right, ~want);
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_numbered(span, want));
     ASSERT_EQ(prog::pair_stack_depth(st), want);
     last = span.begin + (span.end - span.begin) / 2;
   }
@@ -108,12 +119,8 @@ TEST_P(give_back, from_the_page_boundary_above_the_top) {
     return (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
   };
   prog::pair_stack st{};
-  // Six full blocks, then a seventh holding three whole takes and 100
-  // pairs, so that a take's top lies inside a page of every size tried.
-  const u64 full = 63 * prog::PAIR_STACK_FIRST - 6;
-  const u64 n = full + 3 * prog::PAIR_STACK_TAKE + 100;
-  for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
-  u64 want = n;
+  push_numbered(st, SEVEN_BLOCKS);
+  u64 want = SEVEN_BLOCKS;
   prog::pair_span last{};
   usize finer = 0;  // takes whose boundary a 4 KiB give-back would miss
   while (prog::pair_stack_depth(st) != 0) {
@@ -130,12 +137,7 @@ TEST_P(give_back, from_the_page_boundary_above_the_top) {
           << "page " << page << ": gave back below " << keep;
       finer += keep - 4096 >= reinterpret_cast<std::uintptr_t>(span.end);
     }
-    for (const prog::line_pair* p = span.end; p != span.begin;) {
-      --p;
-      --want;
-      ASSERT_EQ(p->left, want);
-      ASSERT_EQ(p->right, ~want);
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_numbered(span, want));
     ASSERT_EQ(prog::pair_stack_depth(st), want);
     last = span;
   }
