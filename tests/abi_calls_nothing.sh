@@ -2,33 +2,32 @@
 # The unit test's copies of the program's own C ABI routines (those that
 # tests/unit_abi.cpp renames to prog_*) call nothing: built as the program
 # builds abi.cpp, none of their loops became a call to the C library's
-# routine, so the test runs the code the program runs. Every code address an
-# instruction names is inside the function itself (a constant's address in
-# data is no call).
+# routine, so the test runs the code the program runs. Read from the test's
+# object file: a call, direct or through the GOT, leaves a relocation naming
+# its callee; a constant's address names data or a section, no function.
 set -euo pipefail
-objdump=$1 nm=$2 bin=$3 test_source=$4
+objdump=$1 nm=$2 object=$3 test_source=$4
 names=$(sed -n 's/^#define [A-Za-z0-9_]* \(prog_[A-Za-z0-9_]*\)$/\1/p' \
   "$test_source")
 [ -n "$names" ] || { echo "no prog_* names in $test_source"; exit 1; }
-code=$("$nm" "$bin" | awk '$2 ~ /^[TtWwi]$/ { print $3 }' | sort -u)
-# GNU's and LLVM's objdump name the one symbol differently.
-only=--disassemble
-if "$objdump" --version | grep -q LLVM; then only=--disassemble-symbols; fi
+# Undefined symbols and functions; not the local labels some assemblers keep
+# (riscv64's branches), nor MIPS's GOT pointer offset.
+callable=$("$nm" "$object" | awk '$(NF-1) ~ /^[UTtWwi]$/ { print $NF }' |
+  grep -v -e '^\.L' -e '^_gp_disp$' | sort -u)
+code=$("$objdump" -dr --no-show-raw-insn "$object")
 status=0
 for fn in $names; do
-  body=$("$objdump" -d --no-show-raw-insn "$only=$fn" "$bin" |
-    sed -n "/^[0-9a-f]* <$fn>:\$/,/^\$/p")
+  body=$(sed -n "/^[0-9a-f]* <$fn>:\$/,/^\$/p" <<<"$code")
   if [ -z "$body" ]; then
-    echo "$fn: not in $bin"
+    echo "$fn: not in $object"
     status=1
     continue
   fi
-  named=$(grep -o '<[^>]*>' <<<"$body" | sed 's/^<//; s/>$//; s/+0x[0-9a-f]*$//' |
-    sort -u | grep -v -x -F "$fn" || true)
+  named=$(awk '$2 ~ /^R_/ { sub(/[-+]0x[0-9a-f]+$/, "", $3); print $3 }' \
+    <<<"$body" | sort -u)
   calls=0
   for sym in $named; do
-    # A stub in the procedure linkage table, or a function.
-    if [[ $sym == *plt* ]] || grep -q -x -F "$sym" <<<"$code"; then
+    if [ "$sym" != "$fn" ] && grep -q -x -F "$sym" <<<"$callable"; then
       echo "$fn calls $sym"
       calls=1
       status=1
