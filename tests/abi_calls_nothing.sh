@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The unit test's copies of the program's own C ABI routines (those that
+# tests/unit_abi.cpp renames to prog_*) call nothing: built as the program
+# builds abi.cpp, none of their loops became a call to the C library's
+# routine, so the test runs the code the program runs. Read from the test's
+# object file: a call, direct or through the GOT, leaves a relocation naming
+# its callee; a constant's address names data or a section, no function.
+set -euo pipefail
+objdump=$1 nm=$2 object=$3 test_source=$4
+names=$(sed -n 's/^#define [A-Za-z0-9_]* \(prog_[A-Za-z0-9_]*\)$/\1/p' \
+  "$test_source")
+[ -n "$names" ] || { echo "no prog_* names in $test_source"; exit 1; }
+# Undefined symbols and functions; not the local labels some assemblers keep
+# (riscv64's branches), nor what finds the GOT or TOC (i386's thunk that
+# reads the instruction pointer among them).
+callable=$("$nm" "$object" | awk '$(NF-1) ~ /^[UTtWwi]$/ { print $NF }' |
+  grep -v -x -E '\.L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' |
+  sort -u)
+code=$("$objdump" -dr --no-show-raw-insn "$object")
+status=0
+for fn in $names; do
+  body=$(sed -n "/^[0-9a-f]* <$fn>:\$/,/^\$/p" <<<"$code")
+  if [ -z "$body" ]; then
+    echo "$fn: not in $object"
+    status=1
+    continue
+  fi
+  named=$(awk '$2 ~ /^R_/ { sub(/[-+]0x[0-9a-f]+$/, "", $3); print $3 }' \
+    <<<"$body" | sort -u)
+  calls=0
+  for sym in $named; do
+    if [ "$sym" != "$fn" ] && grep -q -x -F "$sym" <<<"$callable"; then
+      echo "$fn calls $sym"
+      calls=1
+      status=1
+    fi
+  done
+  [ $calls = 1 ] || echo "$fn: calls nothing"
+done
+exit $status
