@@ -63,7 +63,8 @@ constexpr char OUT_OF_MEMORY[] =
     "^\x1b\\[1;31mError allocating memory\x1b\\[0m\n$";
 
 TEST(mallocDeathTest, sizes_that_cant_be_mapped_end_the_run) {
-  std::vector<usize> sizes = {~usize(0), ~usize(0) - 4094};
+  // The last one passes the rounding and is refused by the kernel.
+  std::vector<usize> sizes = {~usize(0), ~usize(0) - 4094, ~usize(0) - 4095};
   if (sizeof(usize) == 8) sizes.push_back((~usize(0) >> 2) + 1);  // 2^62
   for (usize size : sizes)
     EXPECT_EXIT(prog::malloc(size), testing::ExitedWithCode(1), OUT_OF_MEMORY)
