@@ -2,7 +2,9 @@
 # The unit test's copies of the program's own C ABI routines (those that
 # tests/unit_abi.cpp renames to prog_*) call nothing: built as the program
 # builds abi.cpp, none of their loops became a call to the C library's
-# routine, so the test runs the code the program runs. Read from the test's
+# routine, so the test runs them as the program's flags compile them (the
+# program's own copies are compiled again at its link, with the same
+# flags, and that link refuses anything undefined). Read from the test's
 # object file: a call, direct or through the GOT, leaves a relocation naming
 # its callee; a constant's address names data or a section, no function.
 set -euo pipefail

@@ -105,7 +105,8 @@ read)
     fi
   done
   # 3 GiB, sparse: the second record is zeros. A 32-bit program must open it
-  # as a large file; it reads two records only.
+  # as a large file (which only a build the kernel runs itself can show:
+  # under qemu the host opens every file large); it reads two records only.
   printf '17   42\n' >large.txt
   truncate -s 3G large.txt
   check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8

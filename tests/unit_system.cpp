@@ -1,0 +1,55 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "system.hpp"
+
+namespace {
+
+namespace arch = prog::arch;
+
+// The architecture file's numbers against the C library's own for this
+// machine: a wrong one would make another call, or none.
+TEST(arch, call_numbers_are_the_machines) {
+  EXPECT_EQ(arch::NR_read, SYS_read);
+  EXPECT_EQ(arch::NR_write, SYS_write);
+  EXPECT_EQ(arch::NR_close, SYS_close);
+  EXPECT_EQ(arch::NR_munmap, SYS_munmap);
+  EXPECT_EQ(arch::NR_exit_group, SYS_exit_group);
+  EXPECT_EQ(arch::NR_openat, SYS_openat);
+  // mmap2 where the machine has it and the layer chose it (its offset
+  // counts pages, ours is 0).
+  // (ARM's EABI has only mmap2.)
+  const std::vector<long> mmaps = {
+#ifdef SYS_mmap
+      SYS_mmap,
+#endif
+#ifdef SYS_mmap2
+      SYS_mmap2,
+#endif
+  };
+  EXPECT_NE(std::find(mmaps.begin(), mmaps.end(), arch::NR_mmap), mmaps.end())
+      << arch::NR_mmap;
+}
+
+// Under an emulator the host opens every file large, whatever the flag: the
+// sparse 3 GiB file of the end-to-end table proves it only where the kernel
+// runs the program itself. The value is the machine's, or 0 where every open
+// is large.
+TEST(arch, flags_are_the_machines) {
+  if (sizeof(void*) == 8)
+    EXPECT_EQ(arch::OPEN_LARGEFILE, 0);
+  else
+    EXPECT_EQ(arch::OPEN_LARGEFILE, O_LARGEFILE);
+  EXPECT_EQ(prog::OPEN_RDONLY, O_RDONLY);
+  EXPECT_EQ(prog::OPEN_RDWR, O_RDWR);
+  EXPECT_EQ(prog::OPEN_AT_CWD, AT_FDCWD);
+  EXPECT_EQ(prog::MMAP_PROT_RW, PROT_READ | PROT_WRITE);
+  EXPECT_EQ(prog::MMAP_PRIVATE, MAP_PRIVATE);
+}
+
+}  // namespace
