@@ -97,12 +97,10 @@ read)
   # record's size does not fit a word, or its pages would wrap: memory that
   # can't be had, never a shorter record. 2^64 - 1 is unmappable_alignment
   # above, on every machine.
+  edge=$E_UNFULL
+  [ "$word_bits" = 64 ] || edge=$E_MALLOC
   for a in 4294967295 4294967296 4294967304; do
-    if [ "$word_bits" = 64 ]; then
-      check "alignment_$a" 1 "$ANN3" "$E_UNFULL" run three.txt $a
-    else
-      check "alignment_$a" 1 "$ANN3" "$E_MALLOC" run three.txt $a
-    fi
+    check "alignment_$a" 1 "$ANN3" "$edge" run three.txt $a
   done
   # 3 GiB, sparse: the second record is zeros. A 32-bit program must open it
   # as a large file (which only a build the kernel runs itself can show:
