@@ -92,14 +92,15 @@ bool read_rest(int fd, char* buffer, usize alignment, long r) {
     if (r <= 0) errmsg(ERRMSG_UNFULLREAD, ERRMSG_UNFULLREAD_LEN);
     got += static_cast<usize>(r);
     if (got == alignment) return true;
-    r = read(fd, buffer + got, alignment - got);
+    r = read(fd, buffer + got, read_count(alignment - got));
   }
 }
 
 void read_loop(run_state& state) {
   usize length = size_from(state.alignment);
   state.line_buffer = static_cast<char*>(malloc(length));
-  while (read_full_aligned(state.input_fd, state.line_buffer, length))
+  usize first = read_count(length);
+  while (read_full_aligned(state.input_fd, state.line_buffer, length, first))
     pair_stack_push(state.pairs, line_parser(state.line_buffer, length));
   close(state.input_fd);
   free(state.line_buffer, length);

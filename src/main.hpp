@@ -83,10 +83,18 @@ int open_file(const char* path);
 // error, ends the run.
 bool read_rest(int fd, char* buffer, usize alignment, long r);
 
+// The most one read may ask for: Linux hands out at most this much at once,
+// and a 32-bit kernel refuses a count of 2^31 or more (a negative size).
+inline constexpr usize READ_MAX = 0x7ffff000;
+inline usize read_count(usize n) { return n < READ_MAX ? n : READ_MAX; }
+
 // Fills `buffer` with one whole record of `alignment` bytes: true, or false
-// at the end of input. A regular file gives it in one read.
-inline bool read_full_aligned(int fd, char* buffer, usize alignment) {
-  long r = read(fd, buffer, alignment);
+// at the end of input. A regular file gives it in one read, unless it is
+// larger than one read may be. `first` is read_count(alignment), counted
+// once by the caller so that the loop pays nothing for it.
+inline bool read_full_aligned(int fd, char* buffer, usize alignment,
+                              usize first) {
+  long r = read(fd, buffer, first);
   if (static_cast<usize>(r) == alignment && alignment != 0) [[likely]]
     return true;
   return read_rest(fd, buffer, alignment, r);

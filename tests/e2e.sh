@@ -16,6 +16,8 @@ cd "$T" || exit 1
 run() { "${emu[@]}" "$prog" "$@"; }
 # 32 or 64, from the program's ELF class byte.
 word_bits=$(($(od -An -j4 -N1 -tu1 "$prog") * 32))
+# The ELF machine (8 is MIPS), whichever the byte order.
+machine=$(($(od -An -j18 -N1 -tu1 "$prog") + $(od -An -j19 -N1 -tu1 "$prog")))
 emulated() { [ ${#emu[@]} -gt 0 ]; }
 
 E_NOARG=$'\e[1;31mProper arguments not provided:\n  Usage: ./main <input path> <alignemnt>\e[0m\n'
@@ -109,6 +111,19 @@ read)
   truncate -s 3G large.txt
   check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8
   rm -f large.txt
+  # One record larger than one read may ask for (2^31 + 8 bytes, sparse):
+  # read in pieces, and listed. o32 MIPS has 2 GiB of address space, too
+  # little to hold the record.
+  printf '17   42\n' >big_record.txt
+  truncate -s 2147483656 big_record.txt
+  if [ "$word_bits" = 32 ] && [ "$machine" = 8 ]; then
+    check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
+      run big_record.txt 2147483656
+  else
+    check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
+      run big_record.txt 2147483656
+  fi
+  rm -f big_record.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
   mkfifo fifo

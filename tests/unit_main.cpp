@@ -228,20 +228,32 @@ struct slow_pipe {
   }
 };
 
+TEST(read_count, never_asks_more_than_one_read_may) {
+  struct {
+    prog::usize n, want;
+  } cases[] = {{0, 0},
+               {8, 8},
+               {prog::READ_MAX - 1, prog::READ_MAX - 1},
+               {prog::READ_MAX, prog::READ_MAX},
+               {prog::READ_MAX + 1, prog::READ_MAX},
+               {~prog::usize(0), prog::READ_MAX}};
+  for (auto c : cases) EXPECT_EQ(prog::read_count(c.n), c.want) << c.n;
+}
+
 TEST(read_full_aligned, gathers_a_record_from_pieces) {
   slow_pipe p({"17 ", "  42", "\n05   9", "9\n"});
   char buf[8];
-  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8));
+  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8, 8));
   EXPECT_EQ(std::string(buf, 8), "17   42\n");
-  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8));
+  ASSERT_TRUE(prog::read_full_aligned(p.fds[0], buf, 8, 8));
   EXPECT_EQ(std::string(buf, 8), "05   99\n");
-  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 8));
+  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 8, 8));
 }
 
 TEST(read_full_aligned, zero_alignment_is_the_end_of_input) {
   slow_pipe p({"1 2\n"});
   char buf[1];
-  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 0));
+  EXPECT_FALSE(prog::read_full_aligned(p.fds[0], buf, 0, 0));
 }
 
 using read_full_alignedDeathTest = testing::Test;
@@ -251,14 +263,14 @@ TEST(read_full_alignedDeathTest, end_of_input_inside_a_record_ends_the_run) {
       {
         slow_pipe p({"17   42\n05"});
         char buf[8];
-        prog::read_full_aligned(p.fds[0], buf, 8);
-        prog::read_full_aligned(p.fds[0], buf, 8);
+        prog::read_full_aligned(p.fds[0], buf, 8, 8);
+        prog::read_full_aligned(p.fds[0], buf, 8, 8);
       },
       testing::ExitedWithCode(1), "Read an unaligned ammount of bytes");
   EXPECT_EXIT(
       {
         char buf[8];
-        prog::read_full_aligned(-1, buf, 8);
+        prog::read_full_aligned(-1, buf, 8, 8);
       },
       testing::ExitedWithCode(1), "Read an unaligned ammount of bytes");
 }

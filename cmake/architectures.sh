@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Reads cmake/architectures.tsv, the one table of the architectures.
+#   architectures.sh list              the names, one a line
+#   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
+#   architectures.sh readme            the README's table, in Markdown
+#   architectures.sh check-readme FILE the README's table is that one
+set -euo pipefail
+table=$(dirname "$0")/architectures.tsv
+
+# The column names are the third comment line's, in order.
+columns=$(sed -n 3p "$table" | sed 's/^# //')
+col() {
+  local i=1 c
+  for c in $columns; do
+    [ "$c" = "$1" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+  echo "architectures.sh: no column $1" >&2
+  exit 2
+}
+rows() { grep -v '^#' "$table"; }
+
+case ${1-} in
+list) rows | cut -f1 ;;
+get)
+  line=$(rows | awk -F'\t' -v a="$2" '$1 == a')
+  [ -n "$line" ] || { echo "architectures.sh: no architecture $2" >&2; exit 2; }
+  printf '%s\n' "$line" | cut -f"$(col "$3")"
+  ;;
+readme)
+  echo '| architecture | toolchain (Debian package), file | emulator | real kernel | compilers and levels | left out of its tests | what differs |'
+  echo '|---|---|---|---|---|---|---|'
+  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console builds left differs; do
+    if [ -f "$(dirname "$0")/$triple.cmake" ]; then
+      tool="\`g++-$triple\`, \`cmake/$triple.cmake\`"
+    else
+      tool='`g++` (or `clang++`)'
+    fi
+    [ "$emu" = - ] && emu=none || emu="\`$emu\`"
+    if [ "$kernel" = - ]; then
+      kern='none in Debian'
+    else
+      kern="\`linux-image-$kernel\`, \`$kqemu\`"
+    fi
+    comp=$(printf '%s\n' $builds | sed 's/:/ /' | paste -sd, - | sed 's/,/, /g')
+    echo "| $arch ($deb) | $tool | $emu | $kern | $comp | $left | $differs |"
+  done
+  ;;
+check-readme)
+  diff <("$0" readme) <(sed -n '/^<!-- architectures/,/^<!-- end of architectures/p' "$2" | sed '1d;$d') || {
+    echo "README's table differs from cmake/architectures.tsv: cmake/architectures.sh readme makes it" >&2
+    exit 1
+  }
+  ;;
+*)
+  echo "usage: architectures.sh list | get ARCH COLUMN | readme | check-readme FILE" >&2
+  exit 2
+  ;;
+esac
