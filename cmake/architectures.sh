@@ -4,6 +4,7 @@
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
 #   architectures.sh readme            the README's table, in Markdown
 #   architectures.sh check-readme FILE the README's table is that one
+#   architectures.sh write-readme FILE puts that table into the README
 set -euo pipefail
 table=$(dirname "$0")/architectures.tsv
 
@@ -42,7 +43,8 @@ readme)
     else
       kern="\`linux-image-$kernel\`, \`$kqemu\`"
     fi
-    comp=$(printf '%s\n' $builds | sed 's/:/ /' | paste -sd, - | sed 's/,/, /g')
+    comp=$(printf '%s\n' $builds | sed 's/:/ /; s/:all$/ (whole table)/' |
+      paste -sd, - | sed 's/,/, /g')
     echo "| $arch ($deb) | $tool | $emu | $kern | $comp | $left | $differs |"
   done
   ;;
@@ -52,8 +54,15 @@ check-readme)
     exit 1
   }
   ;;
+write-readme)
+  awk -v table="$("$0" readme)" '
+    /^<!-- end of architectures/ { print table; skip = 0 }
+    !skip { print }
+    /^<!-- architectures/ { skip = 1 }' "$2" >"$2.new"
+  mv "$2.new" "$2"
+  ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | readme | check-readme FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | readme | check-readme FILE | write-readme FILE" >&2
   exit 2
   ;;
 esac

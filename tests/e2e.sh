@@ -116,6 +116,10 @@ read)
   # little to hold the record.
   printf '17   42\n' >big_record.txt
   truncate -s 2147483656 big_record.txt
+  # Each run fills 2 GiB: one at a time on this machine, however many
+  # builds test at once.
+  exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
+  flock 9
   if [ "$word_bits" = 32 ] && [ "$machine" = 8 ]; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
@@ -123,6 +127,7 @@ read)
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
       run big_record.txt 2147483656
   fi
+  flock -u 9
   rm -f big_record.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
