@@ -1,7 +1,8 @@
 # The benchmark's picture: wall time and peak memory per line against the
 # number of lines, for main, its system-call floor and the two peers.
 #   gnuplot -e "data='bench/plot.tsv'; out='bench/plot.svg'" bench/plot.gp
-# data: lines, program, median seconds of one run, peak memory in KiB.
+# data: lines, program, median seconds of one run, peak memory in KiB (and
+# on a peer's row main / peer: the median ratio, its min and max).
 set terminal svg size 960,520 dynamic font "sans,12"
 set output out
 set datafile separator "\t"

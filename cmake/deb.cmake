@@ -21,10 +21,25 @@ set(doc ${usr}/share/doc/main)
 file(REMOVE_RECURSE ${root})
 
 # The program, stripped, and its manual, as the install rules put them.
+# That install writes the build's install_manifest.txt: the one of a prefix
+# install, which says what to remove to uninstall it, is put back.
+set(manifest ${BUILD}/install_manifest.txt)
+set(kept ${BUILD}/deb/install_manifest.txt.kept)
+file(REMOVE ${kept})
+if(EXISTS ${manifest})
+  file(RENAME ${manifest} ${kept})
+endif()
 set(ENV{DESTDIR} ${root})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
-  --strip COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+  --strip RESULT_VARIABLE failed OUTPUT_QUIET)
 unset(ENV{DESTDIR})
+file(REMOVE ${manifest})
+if(EXISTS ${kept})
+  file(RENAME ${kept} ${manifest})
+endif()
+if(failed)
+  message(FATAL_ERROR "cmake --install into ${root} failed: ${failed}")
+endif()
 
 # gzip -9n: no name and no time in the header.
 function(gzip_into source target)

@@ -55,3 +55,9 @@ add_custom_target(deb
           -DDEB=${CMAKE_BINARY_DIR}/main_${PROJECT_VERSION}_${DEB_ARCH}.deb
           -P ${CMAKE_SOURCE_DIR}/cmake/deb.cmake
   DEPENDS main VERBATIM)
+
+# The package's install keeps the manifest of a prefix install.
+add_test(NAME deb.keeps_install_manifest
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/keeps_manifest.sh ${CMAKE_COMMAND}
+          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(deb.keeps_install_manifest PROPERTIES SKIP_RETURN_CODE 77)

@@ -86,6 +86,10 @@ read)
   check no_final_line_feed 1 "$(ann nolf.txt)"$'\n' "$E_UNFULL" run nolf.txt 8
   printf '17   42\n05   99\n80   16\n1' >tail.txt
   check unaligned_tail 1 "$(ann tail.txt)"$'\n' "$E_UNFULL" run tail.txt 8
+  # Records are checked in order: the malformed one comes before the end.
+  printf '17   42\n1234567\n8' >bad_then_tail.txt
+  check malformed_before_unaligned_end 1 "$(ann bad_then_tail.txt)"$'\n' \
+    "$E_BADLINE" run bad_then_tail.txt 8
   : >empty.txt
   check empty_file 0 "$(ann empty.txt)"$'\n' "" run empty.txt 8
   check alignment_0 0 "$ANN3" "" run three.txt 0
