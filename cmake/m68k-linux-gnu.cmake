@@ -6,4 +6,7 @@ set(DEB_ARCH m68k)
 set(CROSS_TRIPLE m68k-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-m68k)
 set(PROG_LINK_OPTIONS -pie)
+# The code leaves R_*_RELATIVE entries: the relocator applies them and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

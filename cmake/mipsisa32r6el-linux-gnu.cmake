@@ -5,4 +5,7 @@ set(CMAKE_SYSTEM_PROCESSOR mipsisa32r6el)
 set(DEB_ARCH mipsr6el)
 set(CROSS_TRIPLE mipsisa32r6el-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel)
+# The GOT holds link-time addresses: the relocator applies the bias and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

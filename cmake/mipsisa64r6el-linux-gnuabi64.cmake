@@ -5,4 +5,7 @@ set(CMAKE_SYSTEM_PROCESSOR mipsisa64r6el)
 set(DEB_ARCH mips64r6el)
 set(CROSS_TRIPLE mipsisa64r6el-linux-gnuabi64)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mips64el)
+# The GOT holds link-time addresses: the relocator applies the bias and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -10,4 +10,7 @@ set(CROSS_TRIPLE sparc64-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-sparc64)
 set(PROG_COMPILE_OPTIONS -mno-app-regs)
 set(EMULATOR_NEEDS_DEVZERO_SIZE ON)
+# The code leaves R_*_RELATIVE entries: the relocator applies them and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
