@@ -9,6 +9,9 @@ set(DEB_ARCH sparc64)
 set(CROSS_TRIPLE sparc64-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-sparc64)
 set(PROG_COMPILE_OPTIONS -mno-app-regs)
+# Its pages are 8 KiB: the linker's own alignment of segments, 1 MiB, would
+# pad the RELRO segment's file offset to a megabyte of zeros.
+set(PROG_LINK_OPTIONS -Wl,-z,max-page-size=0x2000)
 set(EMULATOR_NEEDS_DEVZERO_SIZE ON)
 # The code leaves R_*_RELATIVE entries: the relocator applies them and
 # seals PT_GNU_RELRO.
