@@ -1,11 +1,11 @@
 // What a compiler may call on its own in a freestanding program: struct
 // copies, zeroing, and __builtin_memcpy where it is not expanded inline; a
-// count of trailing zeros where the machine has no instruction for it; 64-bit
-// shifts where the word is 32 bits. The C ABI's names, so the only code
-// outside the program's namespace. Built with loop-pattern recognition off,
-// or these loops would become calls to themselves; `used` keeps them through
-// link-time optimisation, whose own code generation may be the first to call
-// them.
+// count of trailing zeros and a byte swap where the machine has no
+// instruction for them; 64-bit shifts where the word is 32 bits. The C ABI's
+// names, so the only code outside the program's namespace. Built with
+// loop-pattern recognition off, or these loops would become calls to
+// themselves; `used` keeps them through link-time optimisation, whose own
+// code generation may be the first to call them.
 #include "system.hpp"
 
 extern "C" {
@@ -63,6 +63,20 @@ using prog::usize;
   }
   return n;
 }
+
+// __builtin_bswap64 on a machine without a byte-swap instruction (sparc64):
+// the big-endian word load of the parser. Halves, then quarters, then
+// bytes, each by masks and shifts of the whole word: a 32-bit swap would be
+// a call there too. Left out of little-endian programs, where
+// nothing swaps; the hosted unit tests check it on any machine.
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ || __STDC_HOSTED__
+[[gnu::used]] u64 __bswapdi2(u64 x) {
+  x = (x >> 32) | (x << 32);
+  x = ((x >> 16) & 0x0000FFFF0000FFFF) | ((x & 0x0000FFFF0000FFFF) << 16);
+  x = ((x >> 8) & 0x00FF00FF00FF00FF) | ((x & 0x00FF00FF00FF00FF) << 8);
+  return x;
+}
+#endif
 
 // 64-bit shifts by a count not known at compile time, on a machine whose
 // word is 32 bits and whose compiler does not expand them inline (o32 MIPS).

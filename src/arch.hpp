@@ -49,6 +49,10 @@ struct relocs {
 #include "arch/mips64.hpp"
 #elif defined(__mips__) && _MIPS_SIM == _ABIO32
 #include "arch/mips.hpp"
+#elif defined(__m68k__)
+#include "arch/m68k.hpp"
+#elif defined(__sparc__) && defined(__arch64__)
+#include "arch/sparc64.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif

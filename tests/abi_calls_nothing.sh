@@ -13,10 +13,11 @@ names=$(sed -n 's/^#define [A-Za-z0-9_]* \(prog_[A-Za-z0-9_]*\)$/\1/p' \
   "$test_source")
 [ -n "$names" ] || { echo "no prog_* names in $test_source"; exit 1; }
 # Undefined symbols and functions; not the local labels some assemblers keep
-# (riscv64's branches), nor what finds the GOT or TOC (i386's thunk that
-# reads the instruction pointer among them).
+# (riscv64's branches, MIPS release 6's compact branches), nor what finds
+# the GOT or TOC (i386's thunk that reads the instruction pointer among
+# them).
 callable=$("$nm" "$object" | awk '$(NF-1) ~ /^[UTtWwi]$/ { print $NF }' |
-  grep -v -x -E '\.L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' |
+  grep -v -x -E '\.L.*|\$L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' |
   sort -u)
 code=$("$objdump" -dr --no-show-raw-insn "$object")
 # ELFv1 (ppc64): a function's symbol names its descriptor, in data; objdump

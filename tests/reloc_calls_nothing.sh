@@ -37,6 +37,10 @@ while IFS= read -r line; do
     echo "$fn"
   elif [[ $line =~ ^[[:space:]]*[0-9a-f]+:[[:space:]]+(R_[A-Z0-9_]+)[[:space:]]+([^[:space:]]+)$ ]]; then
     type=${BASH_REMATCH[1]} sym=${BASH_REMATCH[2]%%[-+]0x*}
+    # A null type asks for nothing (n64 composes three types in each
+    # entry, and MIPS release 6's branches to labels leave the last two
+    # null).
+    [[ $type == R_*_NONE ]] && continue
     case $sym in
       _gp_disp | __gnu_local_gp | .TOC.) continue ;;
     esac

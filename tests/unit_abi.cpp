@@ -4,13 +4,15 @@
 #include <cstring>
 #include <vector>
 
-// The program's own memcpy, memmove, memset, memcmp, __ctzdi2, __lshrdi3 and
-// __ashldi3, renamed so that they stand beside the C library's in this binary.
+// The program's own memcpy, memmove, memset, memcmp, __ctzdi2, __bswapdi2,
+// __lshrdi3 and __ashldi3, renamed so that they stand beside the C
+// library's in this binary.
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset
 #define memcmp prog_memcmp
 #define __ctzdi2 prog_ctzdi2
+#define __bswapdi2 prog_bswapdi2
 #define __lshrdi3 prog_lshrdi3
 #define __ashldi3 prog_ashldi3
 #include "abi.cpp"
@@ -19,6 +21,7 @@
 #undef memset
 #undef memcmp
 #undef __ctzdi2
+#undef __bswapdi2
 #undef __lshrdi3
 #undef __ashldi3
 
@@ -82,6 +85,18 @@ TEST(abi, trailing_zeros_of_every_single_bit_and_more) {
     EXPECT_EQ(prog_ctzdi2(~u64(0) << b), b);
     EXPECT_EQ(prog_ctzdi2((u64(1) << b) | (u64(1) << 63)), b);
   }
+}
+
+// Each byte to its mirrored lane, one at a time (so that a byte moved to the
+// wrong lane shows), and words whose lanes all differ.
+TEST(abi, byte_swap_mirrors_every_lane) {
+  for (int lane = 0; lane < 8; ++lane)
+    for (u64 byte : {u64(0x01), u64(0x80), u64(0xFF)})
+      EXPECT_EQ(prog_bswapdi2(byte << (8 * lane)), byte << (8 * (7 - lane)))
+          << lane << " " << byte;
+  EXPECT_EQ(prog_bswapdi2(0x0123456789ABCDEF), u64(0xEFCDAB8967452301));
+  EXPECT_EQ(prog_bswapdi2(0x8000000000000001), u64(0x0100000000000080));
+  EXPECT_EQ(prog_bswapdi2(~u64(0)), ~u64(0));
 }
 
 // Every count, on words whose halves differ and whose top and bottom bits

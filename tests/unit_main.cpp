@@ -18,11 +18,20 @@ namespace {
 using prog::u64;
 using prog::usize;
 
+// This machine's page size: 8 KiB under qemu-sparc64.
+usize machine_page() { return static_cast<usize>(sysconf(_SC_PAGESIZE)); }
+
 bool mapped(const void* p) {
   unsigned char v;
-  auto page = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(4095);
+  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine_page() - 1);
   return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
 }
+
+// The page size the program would read at entry, for one test.
+struct machine_page_size {
+  machine_page_size() { prog::page_size = machine_page(); }
+  ~machine_page_size() { prog::page_size = prog::PAGE_DEFAULT; }
+};
 
 // Six full blocks, then a seventh holding three whole takes and 100 pairs,
 // so that a take's top lies inside a page of every size tried.
@@ -77,6 +86,7 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
 }
 
 TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
+  machine_page_size page;
   prog::pair_stack st{};
   push_numbered(st, SEVEN_BLOCKS);
   u64 want = SEVEN_BLOCKS, takes = 0;
@@ -102,11 +112,12 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
 }
 
 // The give-back at the machine's page size, whatever this machine's own is
-// (whole pages of 16 and 64 KiB can be unmapped here too). After each take,
-// the pages the last one handed out are gone from the page boundary above
-// the top on, and everything below that boundary, whose page still holds
-// pairs to copy, is mapped and intact: a kernel of that page size would
-// refuse a give-back at a finer boundary, and keep everything.
+// (whole pages of 8, 16 and 64 KiB can be unmapped here too; finer ones
+// than its own cannot). After each take, the pages the last one handed out
+// are gone from the page boundary above the top on, and everything below
+// that boundary, whose page still holds pairs to copy, is mapped and intact:
+// a kernel of that page size would refuse a give-back at a finer boundary,
+// and keep everything.
 class give_back : public testing::TestWithParam<usize> {
  protected:
   void SetUp() override { prog::page_size = GetParam(); }
@@ -115,6 +126,9 @@ class give_back : public testing::TestWithParam<usize> {
 
 TEST_P(give_back, from_the_page_boundary_above_the_top) {
   const usize page = GetParam();
+  if (page < machine_page())
+    GTEST_SKIP() << "pages of " << machine_page() << " bytes here: a kernel "
+                 << "refuses a give-back at a finer boundary";
   auto boundary = [page](const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
   };
@@ -147,7 +161,7 @@ TEST_P(give_back, from_the_page_boundary_above_the_top) {
 }
 
 INSTANTIATE_TEST_SUITE_P(page_sizes, give_back,
-                         testing::Values(usize(4096), usize(16384),
+                         testing::Values(usize(4096), usize(8192), usize(16384),
                                          usize(65536)));
 
 // Made-up initial stacks: argc, the arguments, a null, the environment, a

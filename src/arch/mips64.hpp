@@ -22,9 +22,16 @@ inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on n64
 inline constexpr relocs RELOCS{
     .relative = {3 | 18 << 8}, .mips_local_got = true, .mips64_info = true};
 
+// Release 6 has no hi and lo: its multiply and divide write general
+// registers.
+#if __mips_isa_rev >= 6
+#define PROG_MIPS64_CLOBBERS \
+  "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "memory"
+#else
 #define PROG_MIPS64_CLOBBERS                                                \
   "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "hi", \
       "lo", "memory"
+#endif
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long v0 asm("$2") = n;

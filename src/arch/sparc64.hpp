@@ -1,0 +1,132 @@
+// sparc64 Linux: the system-call instruction, the call numbers, the entry
+// stub. Number in g1, arguments in o0 to o5, result in o0; `ta 0x6d`. A
+// failure comes back as a positive errno with the carry of xcc set: turned
+// into -errno here, so that callers keep one rule.
+#pragma once
+
+namespace prog::arch {
+
+inline constexpr long NR_read = 3;
+inline constexpr long NR_write = 4;
+inline constexpr long NR_close = 6;
+inline constexpr long NR_mmap = 71;
+inline constexpr long NR_munmap = 73;
+inline constexpr long NR_mprotect = 74;
+inline constexpr long NR_exit_group = 188;
+inline constexpr long NR_openat = 284;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on sparc64
+// What the program relocates itself with (reloc.cpp): R_SPARC_RELATIVE, in
+// RELA entries.
+inline constexpr relocs RELOCS{.relative = {22}};
+
+#define SPARC_TA \
+  "ta 0x6d\n\tbcc,pt %%xcc, 1f\n\tnop\n\tsub %%g0, %%o0, %%o0\n1:"
+// As the C library has it: the call may change g1 (an operand here), the
+// condition codes and the floating-point registers (as a function call
+// may). g2 to g5 go unnamed: -mno-app-regs and the ABI keep the compiler
+// from them, and naming g2 or g3 would declare them as the program's
+// registers, symbols that nm shows undefined.
+#define SPARC_TA_CLOBBERS                                                   \
+  "f0", "f2", "f4", "f6", "f8", "f10", "f12", "f14", "f16", "f18", "f20",   \
+      "f22", "f24", "f26", "f28", "f30", "f32", "f34", "f36", "f38", "f40", \
+      "f42", "f44", "f46", "f48", "f50", "f52", "f54", "f56", "f58", "f60", \
+      "f62", "cc", "memory"
+
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
+  register long g1 asm("g1") = n;
+  register long o0 asm("o0") = a;
+  asm volatile(SPARC_TA : "+r"(o0), "+r"(g1) : : SPARC_TA_CLOBBERS);
+  return o0;
+}
+
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
+  register long g1 asm("g1") = n;
+  register long o0 asm("o0") = a;
+  register long o1 asm("o1") = b;
+  asm volatile(SPARC_TA : "+r"(o0), "+r"(g1) : "r"(o1) : SPARC_TA_CLOBBERS);
+  return o0;
+}
+
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
+  register long g1 asm("g1") = n;
+  register long o0 asm("o0") = a;
+  register long o1 asm("o1") = b;
+  register long o2 asm("o2") = c;
+  asm volatile(SPARC_TA
+               : "+r"(o0), "+r"(g1)
+               : "r"(o1), "r"(o2)
+               : SPARC_TA_CLOBBERS);
+  return o0;
+}
+
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
+  register long g1 asm("g1") = n;
+  register long o0 asm("o0") = a;
+  register long o1 asm("o1") = b;
+  register long o2 asm("o2") = c;
+  register long o3 asm("o3") = d;
+  asm volatile(SPARC_TA
+               : "+r"(o0), "+r"(g1)
+               : "r"(o1), "r"(o2), "r"(o3)
+               : SPARC_TA_CLOBBERS);
+  return o0;
+}
+
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
+  register long g1 asm("g1") = n;
+  register long o0 asm("o0") = a;
+  register long o1 asm("o1") = b;
+  register long o2 asm("o2") = c;
+  register long o3 asm("o3") = d;
+  register long o4 asm("o4") = e;
+  register long o5 asm("o5") = f;
+  asm volatile(SPARC_TA
+               : "+r"(o0), "+r"(g1)
+               : "r"(o1), "r"(o2), "r"(o3), "r"(o4), "r"(o5)
+               : SPARC_TA_CLOBBERS);
+  return o0;
+}
+
+#undef SPARC_TA
+#undef SPARC_TA_CLOBBERS
+
+}  // namespace prog::arch
+
+// The kernel leaves argc at sp + 2047 + 128: past the stack bias and the
+// register save area of the first window. The code reaches addresses
+// through GOT slots that hold link-time addresses until prog_relocate has
+// added the load bias: the run-time address of __ehdr_start, whose
+// link-time address is 0, from `rd %pc` and the offset to it (below the
+// code: sign-extended, as sethi gives it zero-extended). l0, kept across
+// every call in this window, holds the initial stack for the driver. The
+// first frame: sp + 2047 aligned to 16 bytes, 176 bytes for a callee to
+// store its window and arguments in, the frame pointer cleared so that
+// backtraces end here.
+// clang-format off
+#define ARCH_ENTRY_STUB(driver)                                              \
+  asm(".text\n"                                                              \
+      ".global _start\n"                                                     \
+      ".type _start, #function\n"                                            \
+      "_start:\n"                                                            \
+      "  add %sp, 2047 + 128, %l0\n"                                         \
+      "  add %sp, 2047, %g1\n"                                               \
+      "  and %g1, -16, %g1\n"                                                \
+      "  sub %g1, 2047 + 176, %sp\n"                                         \
+      "  mov %g0, %fp\n"                                                     \
+      "1:\n"                                                                 \
+      "  rd %pc, %g1\n"                                                      \
+      "  sethi %pc22(__ehdr_start + 4), %o1\n"  /* both from 1b */          \
+      "  or %o1, %pc10(__ehdr_start + 8), %o1\n"                             \
+      "  sra %o1, 0, %o1\n"                                                  \
+      "  add %g1, %o1, %o1\n"                                                \
+      "  call prog_relocate\n"                                               \
+      "  mov %l0, %o0\n"                                                     \
+      "  call " driver "\n"                                                  \
+      "  mov %l0, %o0\n"                                                     \
+      "  illtrap 0\n"                                                        \
+      ".size _start, . - _start\n")
+// clang-format on
