@@ -205,14 +205,19 @@ RELOC_INLINE usize* relocate_with(const rules_in_registers& r, bool mips_got,
 }  // namespace
 
 usize* relocate(usize* sp, usize bias) {
-  // Each rule a constant of its own, so that even -O0 reads none of them
-  // from memory.
+  // Each rule a constant of its own, stored field by field, so that even
+  // -O0 reads none of them from memory (clang -O0 copies an initialised
+  // aggregate from a constant in .rodata).
   constexpr u32 relative0 = arch::RELOCS.relative[0];
   constexpr u32 relative1 = arch::RELOCS.relative[1];
   constexpr u32 descriptor = arch::RELOCS.descriptor;
   constexpr bool mips64_info = arch::RELOCS.mips64_info;
   constexpr bool mips_got = arch::RELOCS.mips_local_got;
-  rules_in_registers r{relative0, relative1, descriptor, mips64_info};
+  rules_in_registers r;
+  r.relative0 = relative0;
+  r.relative1 = relative1;
+  r.descriptor = descriptor;
+  r.mips64_info = mips64_info;
   return relocate_with(r, mips_got, sp, bias);
 }
 
