@@ -33,7 +33,9 @@ readme)
   echo '|---|---|---|---|---|---|---|'
   rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
-      tool="\`g++-$triple\`, \`cmake/$triple.cmake\`"
+      tool="\`g++-$triple\`"
+      case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
+      tool+=", \`cmake/$triple.cmake\`"
     else
       tool='`g++` (or `clang++`)'
     fi

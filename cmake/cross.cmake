@@ -1,8 +1,47 @@
 # What every cross build shares: Debian's cross toolchain for CROSS_TRIPLE,
 # its libraries and headers only from its own root, the host's programs.
+#
+# The compiler is g++-CROSS_TRIPLE unless the one named (CXX, or
+# -DCMAKE_CXX_COMPILER) is a clang: then that clang, with --target, which
+# finds g++-CROSS_TRIPLE's installation on its own and links with its
+# binutils, start files and libraries. A toolchain file may set
+# CROSS_CLANG_FLAGS to what its g++ does by default and clang does not.
+# The choice is kept in the cache, so that a rerun of CMake without CXX set
+# keeps it, and handed on to CMake's own test projects.
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
+if(NOT DEFINED CACHE{CROSS_CXX})
+  if(CMAKE_CXX_COMPILER)
+    set(_cross_cxx ${CMAKE_CXX_COMPILER})
+  elseif(DEFINED ENV{CXX} AND NOT "$ENV{CXX}" STREQUAL "")
+    set(_cross_cxx $ENV{CXX})
+  else()
+    set(_cross_cxx ${CROSS_TRIPLE}-g++)
+  endif()
+  set(CROSS_CXX ${_cross_cxx} CACHE STRING "C++ compiler of the cross build")
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_CXX)
+get_filename_component(_cross_cxx_name ${CROSS_CXX} NAME)
+if(_cross_cxx_name MATCHES "^clang")
+  # clang++, clang++-14: the C compiler is the clang of the same name.
+  string(REPLACE "clang++" "clang" _cross_cc ${CROSS_CXX})
+  set(CMAKE_C_COMPILER ${_cross_cc})
+  set(CMAKE_CXX_COMPILER ${CROSS_CXX})
+  set(CMAKE_C_COMPILER_TARGET ${CROSS_TRIPLE})
+  set(CMAKE_CXX_COMPILER_TARGET ${CROSS_TRIPLE})
+  set(CMAKE_C_FLAGS_INIT "${CROSS_CLANG_FLAGS}")
+  set(CMAKE_CXX_FLAGS_INIT "${CROSS_CLANG_FLAGS}")
+  # Where the machine has no atomic instructions (ARMv5TE), clang calls
+  # libatomic's routines in hosted code where g++ calls libgcc's.
+  set(CROSS_HOSTED_LIBRARIES atomic)
+else()
+  set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
+  set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
+endif()
+# The triple's binutils, whichever compiler: the checks read its objects.
+foreach(_tool nm readelf objdump ar ranlib)
+  string(TOUPPER ${_tool} _var)
+  set(CMAKE_${_var} /usr/bin/${CROSS_TRIPLE}-${_tool} CACHE FILEPATH "")
+endforeach()
 set(CMAKE_FIND_ROOT_PATH /usr/${CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

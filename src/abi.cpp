@@ -1,11 +1,12 @@
 // What a compiler may call on its own in a freestanding program: struct
 // copies, zeroing, and __builtin_memcpy where it is not expanded inline; a
 // count of trailing zeros and a byte swap where the machine has no
-// instruction for them; 64-bit shifts where the word is 32 bits. The C ABI's
-// names, so the only code outside the program's namespace. Built with
-// loop-pattern recognition off, or these loops would become calls to
-// themselves; `used` keeps them through link-time optimisation, whose own
-// code generation may be the first to call them.
+// instruction for them; 64-bit shifts where the word is 32 bits; 32-bit
+// division where there is no divide instruction. The C ABI's names, so the
+// only code outside the program's namespace. Built with loop-pattern
+// recognition off, or these loops would become calls to themselves; `used`
+// keeps them through link-time optimisation, whose own code generation may
+// be the first to call them.
 #include "system.hpp"
 
 extern "C" {
@@ -50,11 +51,11 @@ using prog::usize;
 
 // __builtin_ctzll on a machine without the instruction (riscv64 without
 // Zbb). Six halving steps: a bit-by-bit loop could be recognised as this
-// very builtin. `x` is not 0.
+// very builtin (and a table of the steps is copied in with memcpy by clang
+// at -O0). `x` is not 0.
 [[gnu::used]] int __ctzdi2(u64 x) {
-  constexpr int STEPS[] = {32, 16, 8, 4, 2, 1};
   int n = 0;
-  for (int bits : STEPS) {
+  for (int bits = 32; bits != 0; bits >>= 1) {
     u64 low = (u64(1) << bits) - 1;
     if ((x & low) == 0) {
       n += bits;
@@ -107,6 +108,39 @@ using prog::usize;
     lo <<= n;
   }
   return (u64(hi) << 32) | lo;
+}
+#endif
+
+// 32-bit division on ARM without a divide instruction, which clang calls at
+// -O0 in ARM code even for a pointer difference or a division by a power
+// of two. One bit of the quotient a step, from the top; `carry` is the bit
+// the remainder shifts out when the divisor is 2^31 or more. `d` is not 0.
+// Inlined into both, at -O0 too, so that neither calls anything.
+#if (defined(__ARM_EABI__) && !defined(__ARM_FEATURE_IDIV)) || __STDC_HOSTED__
+[[gnu::always_inline]] static inline unsigned divide_u32(unsigned n,
+                                                         unsigned d) {
+  unsigned q = 0, r = 0;
+  for (int i = 31; i >= 0; --i) {
+    bool carry = (r >> 31) != 0;
+    r = (r << 1) | ((n >> i) & 1);
+    if (carry || r >= d) {
+      r -= d;
+      q |= 1u << i;
+    }
+  }
+  return q;
+}
+
+[[gnu::used]] unsigned __aeabi_uidiv(unsigned n, unsigned d) {
+  return divide_u32(n, d);
+}
+
+// Rounds toward zero, as C does; the lowest int over -1 gives itself, as a
+// divide instruction does.
+[[gnu::used]] int __aeabi_idiv(int n, int d) {
+  auto un = static_cast<unsigned>(n), ud = static_cast<unsigned>(d);
+  unsigned q = divide_u32(n < 0 ? 0u - un : un, d < 0 ? 0u - ud : ud);
+  return static_cast<int>((n < 0) != (d < 0) ? 0u - q : q);
 }
 #endif
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 // The program's own memcpy, memmove, memset, memcmp, __ctzdi2, __bswapdi2,
-// __lshrdi3 and __ashldi3, renamed so that they stand beside the C
-// library's in this binary.
+// __lshrdi3, __ashldi3, __aeabi_uidiv and __aeabi_idiv, renamed so that they
+// stand beside the C library's (and, on ARM, the compiler's run-time) in
+// this binary.
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset
@@ -15,6 +17,8 @@
 #define __bswapdi2 prog_bswapdi2
 #define __lshrdi3 prog_lshrdi3
 #define __ashldi3 prog_ashldi3
+#define __aeabi_uidiv prog_aeabi_uidiv
+#define __aeabi_idiv prog_aeabi_idiv
 #include "abi.cpp"
 #undef memcpy
 #undef memmove
@@ -24,6 +28,8 @@
 #undef __bswapdi2
 #undef __lshrdi3
 #undef __ashldi3
+#undef __aeabi_uidiv
+#undef __aeabi_idiv
 
 namespace {
 
@@ -106,6 +112,30 @@ TEST(abi, shifts_by_every_count) {
     for (int n = 0; n < 64; ++n) {
       EXPECT_EQ(prog_lshrdi3(x, n), x >> n) << std::hex << x << " >> " << n;
       EXPECT_EQ(prog_ashldi3(x, n), x << n) << std::hex << x << " << " << n;
+    }
+}
+
+// Every sign and size of dividend and divisor, the top bits set, divisors
+// of 2^31 and more (where the remainder carries out) and the quotient's
+// every bit, against the compiler's own division.
+TEST(abi, divisions_against_the_compilers) {
+  std::vector<unsigned> values = {
+      0,          1,          2,          3,          7,
+      10,         16,         0x7FFFFFFF, 0x80000000, 0x80000001,
+      0xFFFFFFFE, 0xFFFFFFFF, 0x12345678, 0x9ABCDEF0};
+  for (int b = 0; b < 32; ++b) values.push_back((1u << b) | 1u);
+  for (unsigned n : values)
+    for (unsigned d : values) {
+      if (d == 0) continue;
+      volatile unsigned vn = n, vd = d;  // divided at run time
+      ASSERT_EQ(prog_aeabi_uidiv(n, d), vn / vd) << n << " / " << d;
+      int sn = static_cast<int>(n), sd = static_cast<int>(d);
+      if (sn == INT_MIN && sd == -1) {
+        EXPECT_EQ(prog_aeabi_idiv(sn, sd), INT_MIN);
+        continue;
+      }
+      volatile int vsn = sn, vsd = sd;
+      ASSERT_EQ(prog_aeabi_idiv(sn, sd), vsn / vsd) << sn << " / " << sd;
     }
 }
 
