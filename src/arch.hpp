@@ -19,6 +19,12 @@
 #include "arch/mips64.hpp"
 #elif defined(__mips__) && _MIPS_SIM == _ABIO32
 #include "arch/mips.hpp"
+#elif defined(__sh__) && defined(__SH4__) && defined(__LITTLE_ENDIAN__)
+#include "arch/sh4.hpp"
+#elif defined(__alpha__)
+#include "arch/alpha.hpp"
+#elif defined(__hppa__) && !defined(__LP64__)
+#include "arch/hppa.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif
