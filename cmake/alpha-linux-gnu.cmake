@@ -3,5 +3,10 @@
 set(CMAKE_SYSTEM_PROCESSOR alpha)
 set(CROSS_TRIPLE alpha-linux-gnu)
 set(DEB_ARCH alpha)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-alpha)
+# A static program of the C library dies under qemu-alpha before main (its
+# thread pointer reads back unset): the unit tests link shared, and the
+# emulator finds the cross C library in its root (the program itself is
+# static and needs none).
+set(UNIT_TESTS_SHARED ON)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-alpha -L /usr/${CROSS_TRIPLE})
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -3,5 +3,10 @@
 set(CMAKE_SYSTEM_PROCESSOR hppa)
 set(CROSS_TRIPLE hppa-linux-gnu)
 set(DEB_ARCH hppa)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-hppa)
+# The unit tests, linked static, jump into data under qemu-hppa at their
+# first registration (an indirect call through a function pointer): they
+# link shared, and the emulator finds the cross C library in its root (the
+# program itself is static and needs none).
+set(UNIT_TESTS_SHARED ON)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-hppa -L /usr/${CROSS_TRIPLE})
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

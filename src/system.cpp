@@ -12,14 +12,26 @@ long close(int fd) { return arch::syscall_impl(arch::NR_close, fd); }
 
 // Where mmap takes its six arguments as a block in memory, the one
 // argument is the block's address.
-long mmap(void* addr, usize length, long prot, long flags, int fd,
-          long offset) {
-  long a = reinterpret_cast<long>(addr), n = static_cast<long>(length);
-  long args[6] = {a, n, prot, flags, fd, offset};
+static long mmap_call(const long (&args)[6]) {
   if constexpr (arch::MMAP_ARGUMENT_BLOCK)
     return arch::syscall_impl(arch::NR_mmap, reinterpret_cast<long>(args));
   return arch::syscall_impl(arch::NR_mmap, args[0], args[1], args[2], args[3],
                             args[4], args[5]);
+}
+
+// Where the layer says so (an emulator that refuses to map the zero
+// device), a mapping of a descriptor refused with EINVAL is asked for again
+// anonymous, with the same protection and privacy.
+long mmap(void* addr, usize length, long prot, long flags, int fd,
+          long offset) {
+  long a = reinterpret_cast<long>(addr), n = static_cast<long>(length);
+  long r = mmap_call({a, n, prot, flags, fd, offset});
+  if constexpr (arch::MMAP_ANONYMOUS_RETRY != 0) {
+    constexpr long EINVAL = 22;
+    if (r == -EINVAL && fd >= 0)
+      r = mmap_call({a, n, prot, flags | arch::MMAP_ANONYMOUS_RETRY, -1, 0});
+  }
+  return r;
 }
 
 long munmap(void* addr, usize length) {

@@ -18,9 +18,12 @@ namespace {
 using prog::u64;
 using prog::usize;
 
+// This machine's page: 8 KiB on alpha.
+usize machine_page() { return static_cast<usize>(sysconf(_SC_PAGESIZE)); }
+
 bool mapped(const void* p) {
   unsigned char v;
-  auto page = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(4095);
+  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine_page() - 1);
   return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
 }
 
@@ -77,6 +80,8 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
 }
 
 TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
+  // As the run learns it at entry.
+  prog::page_size = machine_page();
   prog::pair_stack st{};
   push_numbered(st, SEVEN_BLOCKS);
   u64 want = SEVEN_BLOCKS, takes = 0;
@@ -99,17 +104,23 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
   EXPECT_EQ(takes, 4u + 2u + 5u);
   prog::pair_stack_free(st);
   EXPECT_FALSE(mapped(last));
+  prog::page_size = prog::PAGE_DEFAULT;
 }
 
 // The give-back at the machine's page size, whatever this machine's own is
-// (whole pages of 16 and 64 KiB can be unmapped here too). After each take,
+// (whole pages of 16 and 64 KiB can be unmapped here too; pages finer than
+// this machine's can't, and are skipped). After each take,
 // the pages the last one handed out are gone from the page boundary above
 // the top on, and everything below that boundary, whose page still holds
 // pairs to copy, is mapped and intact: a kernel of that page size would
 // refuse a give-back at a finer boundary, and keep everything.
 class give_back : public testing::TestWithParam<usize> {
  protected:
-  void SetUp() override { prog::page_size = GetParam(); }
+  void SetUp() override {
+    if (GetParam() % machine_page() != 0)
+      GTEST_SKIP() << "finer than this machine's pages";
+    prog::page_size = GetParam();
+  }
   void TearDown() override { prog::page_size = prog::PAGE_DEFAULT; }
 };
 

@@ -16,6 +16,7 @@ inline constexpr long NR_mmap =
 inline constexpr long NR_exit_group = 248;
 inline constexpr long NR_openat = 322;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0400000;
 
 #define ARM_SVC \

@@ -14,6 +14,7 @@ inline constexpr long NR_mmap =
 inline constexpr long NR_exit_group = 252;
 inline constexpr long NR_openat = 295;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0100000;
 
 inline long syscall_impl(long n, long a) {

@@ -17,6 +17,7 @@ inline constexpr long NR_munmap = 4091;
 inline constexpr long NR_exit_group = 4246;
 inline constexpr long NR_openat = 4288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 020000;  // MIPS's value, not x86's
 
 #define PROG_MIPS_CLOBBERS                                                 \

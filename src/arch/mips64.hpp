@@ -16,6 +16,7 @@ inline constexpr long NR_munmap = 5011;
 inline constexpr long NR_exit_group = 5205;
 inline constexpr long NR_openat = 5247;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on n64
 
 #define PROG_MIPS64_CLOBBERS                                                \

@@ -15,6 +15,7 @@ inline constexpr long NR_munmap = 91;
 inline constexpr long NR_exit_group = 234;
 inline constexpr long NR_openat = 286;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 
 #define PPC_SC "sc\n\tbns+ 1f\n\tneg 3, 3\n1:"

@@ -13,6 +13,7 @@ inline constexpr long NR_exit_group = 94;
 inline constexpr long NR_munmap = 215;
 inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 
 inline long syscall_impl(long n, long a) {

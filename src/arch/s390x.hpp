@@ -13,6 +13,7 @@ inline constexpr long NR_munmap = 91;
 inline constexpr long NR_exit_group = 248;
 inline constexpr long NR_openat = 288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = true;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 
 inline long syscall_impl(long n, long a) {

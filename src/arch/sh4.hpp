@@ -10,10 +10,12 @@ inline constexpr long NR_read = 3;
 inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_munmap = 91;
-inline constexpr long NR_mmap = 192;  // mmap2: the offset counts pages; ours is 0
+// mmap2: the offset counts pages; ours is 0.
+inline constexpr long NR_mmap = 192;
 inline constexpr long NR_exit_group = 252;
 inline constexpr long NR_openat = 295;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0100000;
 
 #define PROG_SH_TRAP "trapa #0x16"
