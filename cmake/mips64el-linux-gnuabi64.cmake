@@ -4,4 +4,7 @@ set(CMAKE_SYSTEM_PROCESSOR mips64el)
 set(DEB_ARCH mips64el)
 set(CROSS_TRIPLE mips64el-linux-gnuabi64)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mips64el)
+# The GOT holds link-time addresses: the relocator applies the bias and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

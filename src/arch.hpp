@@ -1,6 +1,32 @@
 // Picks the one architecture file; nothing else in the program knows it.
 #pragma once
 
+namespace prog::arch {
+
+// What the program's own relocator (reloc.cpp) applies, each entry against
+// symbol 0 only: the link leaves nothing else, or the build fails
+// (cmake/check_static.sh). Each file names its machine's.
+struct relocs {
+  // Types that store the load bias plus the addend (REL: plus the word in
+  // place); 0 is unused.
+  unsigned relative[2];
+  // A type that fills a function descriptor with the bias plus the addend
+  // and the bias plus DT_PLTGOT; 0 for none.
+  unsigned descriptor = 0;
+  // The GOT's local entries (DT_MIPS_LOCAL_GOTNO from DT_PLTGOT) get the
+  // bias too.
+  bool mips_local_got = false;
+  // r_info as n64 lays it out: a 32-bit symbol, then one byte for each of
+  // three types, the first type last (taken as the three types together,
+  // the first in the low byte, as readelf shows them).
+  bool mips64_info = false;
+};
+
+// Each file's syscall_impl is always inlined, so that the relocator's one
+// system call is no call at any optimisation level.
+
+}  // namespace prog::arch
+
 #if defined(__x86_64__)
 #include "arch/x86_64.hpp"
 #elif defined(__aarch64__)

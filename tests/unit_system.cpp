@@ -19,6 +19,7 @@ TEST(arch, call_numbers_are_the_machines) {
   EXPECT_EQ(arch::NR_write, SYS_write);
   EXPECT_EQ(arch::NR_close, SYS_close);
   EXPECT_EQ(arch::NR_munmap, SYS_munmap);
+  EXPECT_EQ(arch::NR_mprotect, SYS_mprotect);
   EXPECT_EQ(arch::NR_exit_group, SYS_exit_group);
   EXPECT_EQ(arch::NR_openat, SYS_openat);
   // mmap2 where the machine has it and the layer chose it (its offset

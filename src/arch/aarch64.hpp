@@ -11,19 +11,22 @@ inline constexpr long NR_read = 63;
 inline constexpr long NR_write = 64;
 inline constexpr long NR_exit_group = 94;
 inline constexpr long NR_munmap = 215;
+inline constexpr long NR_mprotect = 226;
 inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
+// What the program relocates itself with (reloc.cpp): R_AARCH64_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {1027}};
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long x8 asm("x8") = n;
   register long x0 asm("x0") = a;
   asm volatile("svc #0" : "+r"(x0) : "r"(x8) : "memory");
   return x0;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long x8 asm("x8") = n;
   register long x0 asm("x0") = a;
   register long x1 asm("x1") = b;
@@ -31,7 +34,8 @@ inline long syscall_impl(long n, long a, long b) {
   return x0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long x8 asm("x8") = n;
   register long x0 asm("x0") = a;
   register long x1 asm("x1") = b;
@@ -40,7 +44,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return x0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long x8 asm("x8") = n;
   register long x0 asm("x0") = a;
   register long x1 asm("x1") = b;
@@ -53,8 +58,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return x0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long x8 asm("x8") = n;
   register long x0 asm("x0") = a;
   register long x1 asm("x1") = b;
@@ -73,7 +78,9 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 // The kernel leaves sp pointing at argc. Clear the frame pointer so that
 // backtraces end here, hand that pointer over with sp aligned to 16 bytes,
-// and never come back (`bl` sets the link register itself).
+// and never come back (`bl` sets the link register itself). The relocator
+// comes first: it takes that pointer and the load bias and gives the pointer
+// back.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -82,7 +89,10 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "_start:\n"                                                            \
       "  mov x29, #0\n"                                                      \
       "  mov x0, sp\n"                                                       \
+      "  adrp x1, __ehdr_start\n"                                            \
+      "  add x1, x1, :lo12:__ehdr_start\n"                                   \
       "  and sp, x0, #-16\n"                                                 \
+      "  bl prog_relocate\n"                                                 \
       "  bl " driver "\n"                                                    \
       "  brk #0\n"                                                           \
       ".size _start, . - _start\n")

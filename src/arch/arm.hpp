@@ -11,6 +11,7 @@ inline constexpr long NR_read = 3;
 inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_mmap =
     192;  // mmap2: its offset counts pages; ours is 0
 inline constexpr long NR_exit_group = 248;
@@ -18,11 +19,14 @@ inline constexpr long NR_openat = 322;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0400000;
+// What the program relocates itself with (reloc.cpp): R_ARM_RELATIVE, in REL
+// entries.
+inline constexpr relocs RELOCS{.relative = {23}};
 
 #define ARM_SVC \
   "mov %[saved], r7\n\tmov r7, %[nr]\n\tsvc #0\n\tmov r7, %[saved]"
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long r0 asm("r0") = a;
   long saved;
   asm volatile(ARM_SVC
@@ -32,7 +36,7 @@ inline long syscall_impl(long n, long a) {
   return r0;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long r0 asm("r0") = a;
   register long r1 asm("r1") = b;
   long saved;
@@ -43,7 +47,8 @@ inline long syscall_impl(long n, long a, long b) {
   return r0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long r0 asm("r0") = a;
   register long r1 asm("r1") = b;
   register long r2 asm("r2") = c;
@@ -55,7 +60,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return r0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long r0 asm("r0") = a;
   register long r1 asm("r1") = b;
   register long r2 asm("r2") = c;
@@ -68,8 +74,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return r0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long r0 asm("r0") = a;
   register long r1 asm("r1") = b;
   register long r2 asm("r2") = c;
@@ -90,8 +96,10 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 // The kernel leaves sp pointing at argc. Clear both frame pointers (r11 in
 // ARM code, r7 in Thumb) and the link register so that backtraces end here,
-// hand that pointer over with sp aligned to 16 bytes, and never come back.
-// Every instruction here is valid in ARM and in Thumb-2 code alike.
+// hand that pointer and the load bias (the word at 2, a link-time distance,
+// plus its own address) to the relocator, what it gives back to the driver,
+// with sp aligned to 16 bytes, and never come back. Every instruction here
+// is valid in ARM and in Thumb-2 code alike.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -99,13 +107,20 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       ".type _start, %function\n"                                            \
       "_start:\n"                                                            \
       "  mov r0, sp\n"                                                       \
-      "  mov r1, #0\n"                                                       \
-      "  mov r7, r1\n"                                                       \
-      "  mov r11, r1\n"                                                      \
-      "  mov lr, r1\n"                                                       \
-      "  bic r1, r0, #15\n"                                                  \
-      "  mov sp, r1\n"                                                       \
+      "  adr r2, 2f\n"                                                       \
+      "  ldr r1, [r2]\n"                                                     \
+      "  add r1, r1, r2\n"                                                   \
+      "  mov r2, #0\n"                                                       \
+      "  mov r7, r2\n"                                                       \
+      "  mov r11, r2\n"                                                      \
+      "  mov lr, r2\n"                                                       \
+      "  bic r2, r0, #15\n"                                                  \
+      "  mov sp, r2\n"                                                       \
+      "  bl prog_relocate\n"                                                 \
       "  bl " driver "\n"                                                    \
       "  bkpt #0\n"                                                          \
+      "  .p2align 2\n"                                                       \
+      "2:\n"                                                                 \
+      "  .word __ehdr_start - 2b\n"                                          \
       ".size _start, . - _start\n")
 // clang-format on

@@ -9,6 +9,7 @@ inline constexpr long NR_read = 3;
 inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_mmap =
     192;  // mmap2: its offset counts pages; ours is 0
 inline constexpr long NR_exit_group = 252;
@@ -16,20 +17,24 @@ inline constexpr long NR_openat = 295;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0100000;
+// What the program relocates itself with (reloc.cpp): R_386_RELATIVE, in REL
+// entries.
+inline constexpr relocs RELOCS{.relative = {8}};
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   long r;
   asm volatile("int $0x80" : "=a"(r) : "a"(n), "b"(a) : "memory");
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   long r;
   asm volatile("int $0x80" : "=a"(r) : "a"(n), "b"(a), "c"(b) : "memory");
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   long r;
   asm volatile("int $0x80"
                : "=a"(r)
@@ -38,7 +43,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   long r;
   asm volatile("int $0x80"
                : "=a"(r)
@@ -50,8 +56,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
 // ebp may be the frame pointer, and no other register is left: the sixth
 // argument comes from memory by way of the stack (a push computes its
 // operand's address before it moves esp), and ebp is restored at once.
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   long r;
   asm volatile(
       "push %[f]\n\t"
@@ -68,9 +74,10 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 }  // namespace prog::arch
 
-// The kernel leaves esp pointing at argc. Clear the frame pointer, pass that
-// pointer as the one argument on the stack, and call with esp 16-byte
-// aligned, as the ABI wants at a call.
+// The kernel leaves esp pointing at argc. Clear the frame pointer; pass that
+// pointer and the load bias (this code's address, from the call, plus a
+// link-time distance) to the relocator on the stack, and what it gives back
+// to the driver; call with esp 16-byte aligned, as the ABI wants at a call.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -79,7 +86,16 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "_start:\n"                                                            \
       "  xor %ebp, %ebp\n"                                                   \
       "  mov %esp, %eax\n"                                                   \
+      "  call 1f\n"                                                          \
+      "1:\n"                                                                 \
+      "  pop %ecx\n"                                                         \
+      "  add $__ehdr_start - 1b, %ecx\n"                                     \
       "  and $-16, %esp\n"                                                   \
+      "  sub $8, %esp\n"                                                     \
+      "  push %ecx\n"                                                        \
+      "  push %eax\n"                                                        \
+      "  call prog_relocate\n"                                               \
+      "  add $16, %esp\n"                                                    \
       "  sub $12, %esp\n"                                                    \
       "  push %eax\n"                                                        \
       "  call " driver "\n"                                                  \

@@ -14,17 +14,21 @@ inline constexpr long NR_write = 4004;
 inline constexpr long NR_close = 4006;
 inline constexpr long NR_mmap = 4090;  // the offset in bytes
 inline constexpr long NR_munmap = 4091;
+inline constexpr long NR_mprotect = 4125;
 inline constexpr long NR_exit_group = 4246;
 inline constexpr long NR_openat = 4288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 020000;  // MIPS's value, not x86's
+// What the program relocates itself with (reloc.cpp): R_MIPS_REL32, in REL
+// entries.
+inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
 
 #define PROG_MIPS_CLOBBERS                                                 \
   "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", \
       "$25", "hi", "lo", "memory"
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long v0 asm("$2") = n;
   register long a0 asm("$4") = a;
   register long a3 asm("$7");
@@ -32,7 +36,7 @@ inline long syscall_impl(long n, long a) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long v0 asm("$2") = n;
   register long a0 asm("$4") = a;
   register long a1 asm("$5") = b;
@@ -44,7 +48,8 @@ inline long syscall_impl(long n, long a, long b) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long v0 asm("$2") = n;
   register long a0 asm("$4") = a;
   register long a1 asm("$5") = b;
@@ -57,7 +62,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long v0 asm("$2") = n;
   register long a0 asm("$4") = a;
   register long a1 asm("$5") = b;
@@ -73,8 +79,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
 // The kernel takes the fifth and sixth arguments from 16($sp) and 20($sp):
 // a frame of its own around the call holds them, 8-byte aligned as sp must
 // stay, and leaves the compiler's frame untouched.
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long v0 asm("$2") = n;
   register long a0 asm("$4") = a;
   register long a1 asm("$5") = b;
@@ -98,28 +104,23 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 // The kernel leaves sp pointing at argc and loads the program anywhere, but
 // the GOT, through which all code reaches every address, holds link-time
-// addresses and nothing else relocates it. So, before any code reads the GOT:
+// addresses until the relocator has run. So, before any code reads the GOT:
 //   1. bal gives the run-time address of label 1, where the lui stands;
 //      _gp_disp there is the link-time distance from that lui to gp.
-//   2. The GOT, not yet fixed, gives label 1's link-time address (its page,
-//      plus %lo): the difference is the load bias.
-//   3. _DYNAMIC (hidden, so a local GOT entry) plus the bias is the dynamic
-//      section; it gives the GOT's link-time address (DT_PLTGOT) and the
-//      count of local entries (DT_MIPS_LOCAL_GOTNO).
-//   4. Every local entry gets the bias, but GOT[0] (the lazy resolver's
-//      slot) and GOT[1] when its top bit is set (the module pointer's slot):
-//      neither holds an address. There are no global entries: the build
-//      checks it (cmake/check_static.sh).
-//   5. The driver gets the initial sp in a0, sp aligned to 16 bytes with
-//      the 16-byte argument area below the first frame, where o32 lets a
-//      callee store a0 to a3; it is called through t9 ($25) as PIC code
-//      expects, to compute its own gp from it.
+//   2. The GOT, not yet relocated, gives label 1's link-time address (its
+//      page, plus %lo): the difference is the load bias.
+//   3. The relocator's own GOT entry, plus the bias, is its address: it is
+//      called through t9 ($25), as PIC code expects, to compute its own gp,
+//      with the initial sp in a0 and the bias in a1; it reads no GOT entry.
+//   4. Its result, the initial sp, goes to the driver in a0, called through
+//      t9 from the relocated GOT, with the gp kept in s0 (o32's callee may
+//      change gp). sp is aligned to 16 bytes, with the 16-byte argument
+//      area below the first frame where o32 lets a callee store a0 to a3.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
       ".global _start, __start\n"          /* __start: MIPS ld's entry */   \
       ".type _start, @function\n"                                            \
-      ".hidden _DYNAMIC\n"                                                   \
       "_start:\n"                                                            \
       "__start:\n"                                                           \
       "  .set push\n"                                                        \
@@ -133,49 +134,19 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  addu $28, $28, $31\n"                                               \
       "  lw $8, %got(1b)($28)\n"                                             \
       "  addiu $8, $8, %lo(1b)\n"                                            \
-      "  subu $9, $31, $8\n"               /* $9: the load bias */           \
-      "  lw $10, %got(_DYNAMIC)($28)\n"                                      \
-      "  addu $10, $10, $9\n"                                                \
-      "  move $11, $0\n"                   /* $11: the GOT */                \
-      "  move $12, $0\n"                   /* $12: its local entries */      \
-      "  li $13, 0x7000000a\n"             /* DT_MIPS_LOCAL_GOTNO */         \
-      "2:\n"                                                                 \
-      "  lw $14, 0($10)\n"                                                   \
-      "  beqz $14, 4f\n"                   /* DT_NULL ends the section */    \
-      "  lw $15, 4($10)\n"                                                   \
-      "  addiu $10, $10, 8\n"                                                \
-      "  li $24, 3\n"                      /* DT_PLTGOT */                   \
-      "  bne $14, $24, 3f\n"                                                 \
-      "  nop\n"                                                              \
-      "  addu $11, $15, $9\n"                                                \
-      "3:\n"                                                                 \
-      "  bne $14, $13, 2b\n"                                                 \
-      "  nop\n"                                                              \
-      "  b 2b\n"                                                             \
-      "  move $12, $15\n"                                                    \
-      "4:\n"                                                                 \
-      "  lw $15, 4($11)\n"                 /* GOT[1]: the module pointer? */ \
-      "  bltz $15, 5f\n"                                                     \
-      "  addiu $14, $11, 8\n"                                                \
-      "  addiu $14, $11, 4\n"                                                \
-      "5:\n"                                                                 \
-      "  sll $12, $12, 2\n"                                                  \
-      "  addu $12, $12, $11\n"             /* past the local entries */      \
-      "6:\n"                                                                 \
-      "  sltu $24, $14, $12\n"                                               \
-      "  beqz $24, 7f\n"                                                     \
-      "  nop\n"                                                              \
-      "  lw $15, 0($14)\n"                                                   \
-      "  addu $15, $15, $9\n"                                                \
-      "  sw $15, 0($14)\n"                                                   \
-      "  b 6b\n"                                                             \
-      "  addiu $14, $14, 4\n"                                                \
-      "7:\n"                                                                 \
-      "  lw $25, %call16(" driver ")($28)\n"                                 \
+      "  subu $5, $31, $8\n"               /* a1: the load bias */           \
+      "  lw $25, %call16(prog_relocate)($28)\n"                              \
+      "  addu $25, $25, $5\n"                                                \
       "  addiu $8, $0, -16\n"                                                \
       "  and $sp, $sp, $8\n"                                                 \
       "  addiu $sp, $sp, -16\n"                                              \
       "  move $30, $0\n"                                                     \
+      "  move $16, $28\n"                                                    \
+      "  jalr $25\n"                                                         \
+      "  nop\n"                                                              \
+      "  move $28, $16\n"                                                    \
+      "  move $4, $2\n"                                                      \
+      "  lw $25, %call16(" driver ")($28)\n"                                 \
       "  jalr $25\n"                                                         \
       "  nop\n"                                                              \
       "  break\n"                                                            \

@@ -12,16 +12,19 @@ inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 90;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_exit_group = 234;
 inline constexpr long NR_openat = 286;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
+// What the program relocates itself with (reloc.cpp): R_PPC64_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {22}};
 
 #define PPC_SC "sc\n\tbns+ 1f\n\tneg 3, 3\n1:"
 #define PPC_SC_CLOBBERS "ctr", "xer", "cr0", "memory"
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   asm volatile(PPC_SC
@@ -32,7 +35,7 @@ inline long syscall_impl(long n, long a) {
   return r3;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
@@ -44,7 +47,8 @@ inline long syscall_impl(long n, long a, long b) {
   return r3;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
@@ -56,7 +60,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return r3;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
@@ -69,8 +74,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return r3;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long r0 asm("r0") = n;
   register long r3 asm("r3") = a;
   register long r4 asm("r4") = b;
@@ -93,9 +98,11 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 // The kernel leaves r1 pointing at argc. Nothing has set the TOC pointer r2:
 // compute it from this code's own address, so that it holds wherever the
-// program is loaded. Hand r1 over, align it to 16 bytes and make an empty
-// 32-byte frame with a zero back chain (a callee saves its return address
-// in its caller's frame). The nop leaves the linker room to restore r2.
+// program is loaded, and the load bias alike. Hand r1 and the bias to the
+// relocator and what it gives back to the driver, with r1 aligned to 16
+// bytes and an empty 32-byte frame with a zero back chain (a callee saves
+// its return address in its caller's frame). Each nop leaves the linker
+// room to restore r2.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -108,9 +115,13 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  addis 2, 12, (.TOC. - 1b)@ha\n"                                     \
       "  addi 2, 2, (.TOC. - 1b)@l\n"                                        \
       "  mr 3, 1\n"                                                          \
+      "  addis 4, 12, (__ehdr_start - 1b)@ha\n"                              \
+      "  addi 4, 4, (__ehdr_start - 1b)@l\n"                                 \
       "  clrrdi 1, 1, 4\n"                                                   \
       "  li 0, 0\n"                                                          \
       "  stdu 0, -32(1)\n"                                                   \
+      "  bl prog_relocate\n"                                                 \
+      "  nop\n"                                                              \
       "  bl " driver "\n"                                                    \
       "  nop\n"                                                              \
       "  trap\n"                                                             \

@@ -11,19 +11,22 @@ inline constexpr long NR_read = 63;
 inline constexpr long NR_write = 64;
 inline constexpr long NR_exit_group = 94;
 inline constexpr long NR_munmap = 215;
+inline constexpr long NR_mprotect = 226;
 inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
+// What the program relocates itself with (reloc.cpp): R_RISCV_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {3}};
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long a7 asm("a7") = n;
   register long a0 asm("a0") = a;
   asm volatile("ecall" : "+r"(a0) : "r"(a7) : "memory");
   return a0;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long a7 asm("a7") = n;
   register long a0 asm("a0") = a;
   register long a1 asm("a1") = b;
@@ -31,7 +34,8 @@ inline long syscall_impl(long n, long a, long b) {
   return a0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long a7 asm("a7") = n;
   register long a0 asm("a0") = a;
   register long a1 asm("a1") = b;
@@ -40,7 +44,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return a0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long a7 asm("a7") = n;
   register long a0 asm("a0") = a;
   register long a1 asm("a1") = b;
@@ -53,8 +58,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return a0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long a7 asm("a7") = n;
   register long a0 asm("a0") = a;
   register long a1 asm("a1") = b;
@@ -74,8 +79,9 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // The kernel leaves sp pointing at argc, 16-byte aligned. The linker may
 // turn accesses to small globals into gp-relative ones, and nothing else
 // sets gp: load it first, PC-relative and unrelaxed (else this very load
-// would become gp-relative). Clear the frame pointer, hand the stack pointer
-// over, and never come back.
+// would become gp-relative), and the load bias alike. Clear the frame
+// pointer, hand the stack pointer and the bias to the relocator, what it
+// gives back to the driver, and never come back.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -85,10 +91,12 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  .option push\n"                                                     \
       "  .option norelax\n"                                                  \
       "  lla gp, __global_pointer$\n"                                        \
+      "  lla a1, __ehdr_start\n"                                             \
       "  .option pop\n"                                                      \
       "  li s0, 0\n"                                                         \
       "  mv a0, sp\n"                                                        \
       "  andi sp, sp, -16\n"                                                 \
+      "  call prog_relocate\n"                                               \
       "  call " driver "\n"                                                  \
       "  unimp\n"                                                            \
       ".size _start, . - _start\n")

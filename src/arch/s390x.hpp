@@ -10,20 +10,23 @@ inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 90;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_exit_group = 248;
 inline constexpr long NR_openat = 288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = true;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
+// What the program relocates itself with (reloc.cpp): R_390_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {12}};
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long r1 asm("r1") = n;
   register long r2 asm("r2") = a;
   asm volatile("svc 0" : "+r"(r2) : "r"(r1) : "memory");
   return r2;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long r1 asm("r1") = n;
   register long r2 asm("r2") = a;
   register long r3 asm("r3") = b;
@@ -31,7 +34,8 @@ inline long syscall_impl(long n, long a, long b) {
   return r2;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long r1 asm("r1") = n;
   register long r2 asm("r2") = a;
   register long r3 asm("r3") = b;
@@ -40,7 +44,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return r2;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long r1 asm("r1") = n;
   register long r2 asm("r2") = a;
   register long r3 asm("r3") = b;
@@ -53,8 +58,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return r2;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long r1 asm("r1") = n;
   register long r2 asm("r2") = a;
   register long r3 asm("r3") = b;
@@ -71,9 +76,11 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 
 }  // namespace prog::arch
 
-// The kernel leaves r15 pointing at argc. Hand it over in r2, align r15 to
-// 16 bytes, make the 160-byte register save area that every callee may use,
-// with a zero back chain, clear the frame pointer r11, and never come back.
+// The kernel leaves r15 pointing at argc. Hand it and the load bias to the
+// relocator in r2 and r3, and what it gives back to the driver in r2; align
+// r15 to 16 bytes, make the 160-byte register save area that every callee
+// may use, with a zero back chain, clear the frame pointer r11, and never
+// come back.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -81,10 +88,12 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       ".type _start, @function\n"                                            \
       "_start:\n"                                                            \
       "  lgr %r2, %r15\n"                                                    \
+      "  larl %r3, __ehdr_start\n"                                           \
       "  nill %r15, 0xfff0\n"                                                \
       "  aghi %r15, -160\n"                                                  \
       "  xc 0(8, %r15), 0(%r15)\n"                                           \
       "  lghi %r11, 0\n"                                                     \
+      "  brasl %r14, prog_relocate\n"                                        \
       "  brasl %r14, " driver "\n"                                           \
       "  .word 0\n"                                                          \
       ".size _start, . - _start\n")

@@ -10,19 +10,22 @@ inline constexpr long NR_write = 1;
 inline constexpr long NR_close = 3;
 inline constexpr long NR_mmap = 9;
 inline constexpr long NR_munmap = 11;
+inline constexpr long NR_mprotect = 10;
 inline constexpr long NR_exit_group = 231;
 inline constexpr long NR_openat = 257;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
+// What the program relocates itself with (reloc.cpp): R_X86_64_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {8}};
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   long r;
   asm volatile("syscall" : "=a"(r) : "a"(n), "D"(a) : "rcx", "r11", "memory");
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   long r;
   asm volatile("syscall"
                : "=a"(r)
@@ -31,7 +34,8 @@ inline long syscall_impl(long n, long a, long b) {
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   long r;
   asm volatile("syscall"
                : "=a"(r)
@@ -40,7 +44,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long r10 asm("r10") = d;
   long r;
   asm volatile("syscall"
@@ -50,8 +55,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return r;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long r10 asm("r10") = d;
   register long r8 asm("r8") = e;
   register long r9 asm("r9") = f;
@@ -66,7 +71,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 }  // namespace prog::arch
 
 // The kernel leaves rsp pointing at argc, 16-byte aligned. Clear the frame
-// pointer, hand that pointer over, and call with the alignment the ABI wants.
+// pointer, hand that pointer and the load bias to the relocator, and what it
+// gives back to the driver, calling with the alignment the ABI wants.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -75,7 +81,10 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "_start:\n"                                                            \
       "  xor %ebp, %ebp\n"                                                   \
       "  mov %rsp, %rdi\n"                                                   \
+      "  lea __ehdr_start(%rip), %rsi\n"                                     \
       "  and $-16, %rsp\n"                                                   \
+      "  call prog_relocate\n"                                               \
+      "  mov %rax, %rdi\n"                                                   \
       "  call " driver "\n"                                                  \
       "  hlt\n"                                                              \
       ".size _start, . - _start\n")
