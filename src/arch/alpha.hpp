@@ -13,6 +13,7 @@ inline constexpr long NR_read = 3;
 inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 71;  // the offset in bytes
+inline constexpr long NR_mprotect = 74;
 inline constexpr long NR_munmap = 73;
 inline constexpr long NR_exit_group = 405;
 inline constexpr long NR_openat = 450;
@@ -24,12 +25,14 @@ inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 // same private zero-filled pages.
 inline constexpr long MMAP_ANONYMOUS_RETRY = 0x10;
 inline constexpr long OPEN_LARGEFILE = 0;  // every open is large
+// What the program relocates itself with (reloc.cpp): R_ALPHA_RELATIVE.
+inline constexpr relocs RELOCS{.relative = {27}};
 
 #define PROG_ALPHA_CLOBBERS                                                   \
   "$1", "$2", "$3", "$4", "$5", "$6", "$7", "$8", "$22", "$23", "$24", "$25", \
       "$27", "$28", "memory"
 
-inline long syscall_impl(long n, long a) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long v0 asm("$0") = n;
   register long a0 asm("$16") = a;
   register long a3 asm("$19");
@@ -40,7 +43,7 @@ inline long syscall_impl(long n, long a) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
   register long v0 asm("$0") = n;
   register long a0 asm("$16") = a;
   register long a1 asm("$17") = b;
@@ -52,7 +55,8 @@ inline long syscall_impl(long n, long a, long b) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
+                                                long c) {
   register long v0 asm("$0") = n;
   register long a0 asm("$16") = a;
   register long a1 asm("$17") = b;
@@ -65,7 +69,8 @@ inline long syscall_impl(long n, long a, long b, long c) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d) {
   register long v0 asm("$0") = n;
   register long a0 asm("$16") = a;
   register long a1 asm("$17") = b;
@@ -78,8 +83,8 @@ inline long syscall_impl(long n, long a, long b, long c, long d) {
   return a3 ? -v0 : v0;
 }
 
-inline long syscall_impl(long n, long a, long b, long c, long d, long e,
-                         long f) {
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
   register long v0 asm("$0") = n;
   register long a0 asm("$16") = a;
   register long a1 asm("$17") = b;
@@ -102,10 +107,12 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
 // The kernel leaves sp ($30) pointing at argc, and nothing has set gp ($29).
 // Compute it from this code's own address (br gives it, ldgp adds the
 // link-time distance to gp), so that it holds wherever the program is
-// loaded; then reach the driver gp-relatively, not through the GOT, whose
-// slots hold link-time addresses. A callee computes its own gp from $27, so
-// $27 holds the callee at the call. The frame pointer ($15) is cleared, sp
-// handed over in $16 and aligned to 16 bytes.
+// loaded; then reach __ehdr_start (the load bias), the relocator and the
+// driver gp-relatively, not through the GOT, whose slots hold link-time
+// addresses until the relocator is done. A callee computes its own gp from
+// $27, so $27 holds the callee at each call, and gp is computed again from
+// the return address after one. The frame pointer ($15) is cleared, sp
+// handed over in $16 and aligned to 16 bytes; the relocator gives it back.
 // clang-format off
 #define ARCH_ENTRY_STUB(driver)                                              \
   asm(".text\n"                                                              \
@@ -119,8 +126,15 @@ inline long syscall_impl(long n, long a, long b, long c, long d, long e,
       "  ldgp $29, 0($29)\n"                                                 \
       "  .prologue 0\n"                                                      \
       "  mov $30, $16\n"                                                     \
+      "  ldah $17, __ehdr_start($29) !gprelhigh\n"                           \
+      "  lda $17, __ehdr_start($17) !gprellow\n"                             \
       "  bic $30, 15, $30\n"                                                 \
       "  mov $31, $15\n"                                                     \
+      "  ldah $27, prog_relocate($29) !gprelhigh\n"                          \
+      "  lda $27, prog_relocate($27) !gprellow\n"                            \
+      "  jsr $26, ($27), prog_relocate\n"                                    \
+      "  ldgp $29, 0($26)\n"                                                 \
+      "  mov $0, $16\n"                                                      \
       "  ldah $27, " driver "($29) !gprelhigh\n"                             \
       "  lda $27, " driver "($27) !gprellow\n"                               \
       "  jsr $26, ($27), " driver "\n"                                       \
