@@ -5,24 +5,13 @@ set(CROSS_TRIPLE sh4-linux-gnu)
 set(DEB_ARCH sh4)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-sh4)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
-# -O0 in every configuration: g++ 12 for sh4 miscompiles at -O1 and above.
-# Its sh_treg_combine pass takes a load for a store of the T bit and deletes
-# the test before a branch on the loaded value, so that even
-# `if (n) write(1, buf, n);` goes wrong; the pass runs at every level above
-# -O0, and no option turns it off (-fdisable- does not know its name). Set
-# in the cache, so that CMake's own -O2 and -O3 don't follow it;
-# -DCMAKE_CXX_FLAGS_RELEASE=... still may.
-foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
-  set(ndebug " -DNDEBUG")
-  if(config STREQUAL DEBUG)
-    set(ndebug " -g")
-  endif()
-  set(CMAKE_CXX_FLAGS_${config} "-O0${ndebug}" CACHE STRING
-    "sh4: -O0, as g++ 12 miscompiles above it")
-endforeach()
-# The relocator too, which is built at -O2 elsewhere.
-set(RELOC_OPT -O0)
-# The same compiler built Debian's C library for sh4: its start-up code
+# g++ 12 for sh4 miscompiles at -O1 and above: its sh_treg_combine passes
+# delete the test before a branch on a value just loaded from memory, so
+# that even `if (n) write(1, buf, n);` goes wrong (at -O2 without the
+# plugin every run that reads a record crashes). No option turns them off;
+# this plugin does, and with it the optimised builds pass as -O0 does.
+set(GCC_PLUGIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/sh4-no-treg-combine.cc)
+# The same compiler built Debian's C library for sh4, whose start-up code
 # already loops (__libc_start_main, a dropped test before `bf.s`), so no
 # hosted program runs, the unit tests among them.
 set(UNIT_TESTS_NOT_RUN "not run: Debian's sh4 C library is miscompiled (its start-up code loops under qemu-sh4)")
