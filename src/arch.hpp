@@ -35,6 +35,10 @@ struct relocs {
 #include "arch/riscv64.hpp"
 #elif defined(__powerpc64__) && defined(_CALL_ELF) && _CALL_ELF == 2
 #include "arch/ppc64le.hpp"
+#elif defined(__powerpc64__)
+#include "arch/ppc64.hpp"
+#elif defined(__powerpc__)
+#include "arch/powerpc.hpp"
 #elif defined(__s390x__)
 #include "arch/s390x.hpp"
 #elif defined(__i386__)

@@ -1,6 +1,6 @@
 // Runs before anything is relocated: every helper is inlined, even at -O0,
 // and the build compiles this file with no jump tables, no lookup tables
-// and no link-time optimisation (CMakeLists.txt, RELOC_FLAGS).
+// and no link-time optimisation (CMakeLists.txt: the prog_reloc object).
 #include "reloc.hpp"
 
 namespace prog {

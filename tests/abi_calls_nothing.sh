@@ -19,9 +19,14 @@ callable=$("$nm" "$object" | awk '$(NF-1) ~ /^[UTtWwi]$/ { print $NF }' |
   grep -v -x -E '\.L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' |
   sort -u)
 code=$("$objdump" -dr --no-show-raw-insn "$object")
+# ELFv1 (ppc64): a function's symbol names its descriptor, in data; objdump
+# shows its code as .NAME. A call still names the function.
+callable=$(printf '%s\n%s\n' "$callable" \
+  "$(sed -n 's/^[0-9a-f]* <\.\([A-Za-z0-9_$.]*\)>:$/\1/p' <<<"$code")" |
+  sed '/^$/d' | sort -u)
 status=0
 for fn in $names; do
-  body=$(sed -n "/^[0-9a-f]* <$fn>:\$/,/^\$/p" <<<"$code")
+  body=$(sed -n "/^[0-9a-f]* <\.\{0,1\}$fn>:\$/,/^\$/p" <<<"$code")
   if [ -z "$body" ]; then
     echo "$fn: not in $object"
     status=1
