@@ -53,6 +53,12 @@ struct relocs {
 #include "arch/m68k.hpp"
 #elif defined(__sparc__) && defined(__arch64__)
 #include "arch/sparc64.hpp"
+#elif defined(__sh__) && defined(__SH4__) && defined(__LITTLE_ENDIAN__)
+#include "arch/sh4.hpp"
+#elif defined(__alpha__)
+#include "arch/alpha.hpp"
+#elif defined(__hppa__) && !defined(__LP64__)
+#include "arch/hppa.hpp"
 #else
 #error "no system-call layer for this architecture"
 #endif

@@ -116,15 +116,15 @@ read)
   check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8
   rm -f large.txt
   # One record larger than one read may ask for (2^31 + 8 bytes, sparse):
-  # read in pieces, and listed. o32 MIPS has 2 GiB of address space, too
-  # little to hold the record.
+  # read in pieces, and listed. o32 MIPS (machine 8) and SH-4 (42) have 2
+  # GiB of address space, too little to hold the record.
   printf '17   42\n' >big_record.txt
   truncate -s 2147483656 big_record.txt
   # Each run fills 2 GiB: one at a time on this machine, however many
   # builds test at once.
   exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
   flock 9
-  if [ "$word_bits" = 32 ] && [ "$machine" = 8 ]; then
+  if [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
   else

@@ -109,6 +109,7 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
   EXPECT_EQ(takes, 4u + 2u + 5u);
   prog::pair_stack_free(st);
   EXPECT_FALSE(mapped(last));
+  prog::page_size = prog::PAGE_DEFAULT;
 }
 
 // The give-back at the machine's page size, whatever this machine's own is

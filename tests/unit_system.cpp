@@ -53,4 +53,34 @@ TEST(arch, flags_are_the_machines) {
   EXPECT_EQ(prog::MMAP_PRIVATE, MAP_PRIVATE);
 }
 
+// hppa maps everything above 2 GiB, where an address is a negative word:
+// only the top 4095 words are errors, whatever the sign.
+TEST(system, addresses_above_2_gib_are_no_errors) {
+  using prog::usize;
+  const usize half = usize(1) << (8 * sizeof(usize) - 1);
+  struct {
+    usize r;
+    bool error;
+  } cases[] = {
+      {0, false},
+      {0x80000000u, false},       // 2 GiB
+      {0xF7FFE000u, false},       // hppa's own kind
+      {half, false},              // the lowest negative word
+      {~usize(0) - 4095, false},  // -4096: the top page's address
+      {~usize(0) - 4094, true},   // -4095
+      {~usize(0), true},          // -1
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(prog::is_error(static_cast<long>(c.r)), c.error)
+        << std::hex << c.r;
+  // One that the kernel hands out, where it takes the hint: 2.5 GiB.
+  void* hint = reinterpret_cast<void*>(usize(0xA0000000u));
+  long r = prog::mmap(hint, 4096, prog::MMAP_PROT_RW,
+                      prog::MMAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_FALSE(prog::is_error(r)) << r;
+  if (sizeof(usize) == 4 && r == reinterpret_cast<long>(hint)) EXPECT_LT(r, 0);
+  static_cast<unsigned char*>(reinterpret_cast<void*>(r))[4095] = 1;
+  EXPECT_EQ(prog::munmap(reinterpret_cast<void*>(r), 4096), 0);
+}
+
 }  // namespace
