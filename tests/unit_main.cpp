@@ -18,9 +18,11 @@ namespace {
 using prog::u64;
 using prog::usize;
 
+// The machine's own page (unit_memory.cpp sets the program's to it).
 bool mapped(const void* p) {
   unsigned char v;
-  auto page = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(4095);
+  auto machine = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine - 1);
   return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
 }
 
@@ -107,10 +109,19 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
 // the top on, and everything below that boundary, whose page still holds
 // pairs to copy, is mapped and intact: a kernel of that page size would
 // refuse a give-back at a finer boundary, and keep everything.
+// On a kernel of larger pages than the one tried, a give-back at that
+// finer boundary is refused: the case is skipped there (a 64 KiB kernel runs
+// the 64 KiB case with its own pages).
 class give_back : public testing::TestWithParam<usize> {
  protected:
-  void SetUp() override { prog::page_size = GetParam(); }
-  void TearDown() override { prog::page_size = prog::PAGE_DEFAULT; }
+  void SetUp() override {
+    machine_ = static_cast<usize>(sysconf(_SC_PAGESIZE));
+    if (GetParam() < machine_)
+      GTEST_SKIP() << "this kernel's pages are " << machine_ << " bytes";
+    prog::page_size = GetParam();
+  }
+  void TearDown() override { prog::page_size = machine_; }
+  usize machine_ = 0;
 };
 
 TEST_P(give_back, from_the_page_boundary_above_the_top) {
