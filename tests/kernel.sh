@@ -69,10 +69,14 @@ closure() {  # DEB PACKAGE...
 # DIR/root (the guest's files). Concurrent fetches wait on a lock; a fetch
 # builds in a scratch folder that is renamed into place when complete.
 fetch() {  # ARCH -> prints DIR
-  local arch=$1 deb flavour pkg cache dir
+  local arch=$1 deb flavour kdeb pkg cache dir
   deb=$(arch_get "$arch" deb)
   flavour=$(arch_get "$arch" kernel)
   [ "$flavour" != - ] || skip "Debian has no kernel for $arch"
+  # FLAVOUR:DEB where the kernel is another architecture's (armel's
+  # programs run on armhf's armmp kernel).
+  kdeb=$deb
+  case $flavour in *:*) kdeb=${flavour#*:} flavour=${flavour%%:*} ;; esac
   cache=$(cache_root)
   mkdir -p "$cache"
   dir=$cache/$deb-$(echo "$flavour $GUEST_PACKAGES $NOT_NEEDED" | md5sum | cut -c1-8)
@@ -81,9 +85,9 @@ fetch() {  # ARCH -> prints DIR
     flock 9
     if [ ! -d "$dir" ]; then
       command -v apt-get >/dev/null || skip "no apt-get to fetch Debian's kernel"
-      pkg=$(kernel_package "$flavour" "$deb")
-      [ -n "$pkg" ] || skip "no linux-image-$flavour:$deb known to apt" \
-        "(dpkg --add-architecture $deb && apt-get update)"
+      pkg=$(kernel_package "$flavour" "$kdeb")
+      [ -n "$pkg" ] || skip "no linux-image-$flavour:$kdeb known to apt" \
+        "(dpkg --add-architecture $kdeb && apt-get update)"
       local tmp
       tmp=$(mktemp -d "$cache/.$deb.XXXXXX")
       mkdir "$tmp/debs" "$tmp/root"
@@ -93,7 +97,7 @@ fetch() {  # ARCH -> prints DIR
         ln -s "usr/$d" "$tmp/root/$d"
       done
       # shellcheck disable=SC2046
-      (cd "$tmp/debs" && apt-get download -q "$pkg:$deb" \
+      (cd "$tmp/debs" && apt-get download -q "$pkg:$kdeb" \
         $(closure "$deb" $GUEST_PACKAGES | sed "s/\$/:$deb/")) >"$tmp/download.log" 2>&1 || {
         cat "$tmp/download.log" >&2
         rm -rf "$tmp"
