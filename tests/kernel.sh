@@ -174,6 +174,10 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   local arch=$1 main=$2 unit=$3 out=$4
   shift 4
   local groups=("$@")
+  # A second boot of the same build waits for the first.
+  mkdir -p "$(dirname "$out")"
+  exec 8>"$out.lock"
+  flock 8
   rm -rf "$out"
   mkdir -p "$out"
   # The status of the boot as a whole, for each group to read.
