@@ -147,6 +147,9 @@ busybox mount -t devtmpfs dev /dev
 # Sparse files read as zeros from tmpfs cost no memory.
 busybox mount -t tmpfs -o size=90% tmp /tmp
 mkdir -p /root
+# The kernel's own messages would cut into the marks: they wait in its log,
+# shown at the end.
+echo 1 >/proc/sys/kernel/printk
 # devtmpfs has none of these.
 ln -s /proc/self/fd /dev/fd
 ln -s /proc/self/fd/0 /dev/stdin
@@ -164,6 +167,8 @@ for g in $groups; do
   rc=$?
   echo "@@@ end $g $rc $(($(date +%s) - start))"
 done
+echo "@@@ kernel log"
+busybox dmesg | tail -n 40
 echo "@@@ done"
 busybox poweroff -f
 EOF
@@ -247,7 +252,7 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
     /^@@@ begin / { g = $3; f = out "/" g ".out"; printf "" >f; next }
     /^@@@ end / { print $4 >(out "/" $3 ".rc"); print $5 >(out "/" $3 ".seconds"); close(f); g = ""; next }
     g != "" { print >>f }' "$out/console.log"
-  grep '^@@@ kernel' "$out/console.log" | sed 's/^@@@ //' >"$out/kernel" || true
+  grep -o '@@@ kernel .*' "$out/console.log" | head -n 1 | sed 's/^@@@ //' >"$out/kernel" || true
   cat "$out/command"
   cat "$out/kernel" 2>/dev/null || true
   if grep -q '^@@@ done' "$out/console.log"; then
