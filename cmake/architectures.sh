@@ -2,6 +2,7 @@
 # Reads cmake/architectures.tsv, the one table of the architectures.
 #   architectures.sh list              the names, one a line
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
+#   architectures.sh lookup TRIPLE     the name of the architecture of a triple
 #   architectures.sh readme            the README's table, in Markdown
 #   architectures.sh check-readme FILE the README's table is that one
 #   architectures.sh write-readme FILE puts that table into the README
@@ -28,10 +29,16 @@ get)
   [ -n "$line" ] || { echo "architectures.sh: no architecture $2" >&2; exit 2; }
   printf '%s\n' "$line" | cut -f"$(col "$3")"
   ;;
+lookup)
+  rows | awk -F'\t' -v t="$2" '$2 == t { print $1; found = 1 } END { exit !found }' || {
+    echo "architectures.sh: no architecture has triple $2" >&2
+    exit 2
+  }
+  ;;
 readme)
   echo '| architecture | toolchain (Debian package), file | emulator | real kernel | compilers and levels | left out of its tests | what differs |'
   echo '|---|---|---|---|---|---|---|'
-  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console builds left differs; do
+  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kmem kversion kpage builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
       tool="\`g++-$triple\`"
       case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
@@ -43,7 +50,7 @@ readme)
     if [ "$kernel" = - ]; then
       kern='none in Debian'
     else
-      kern="\`linux-image-$kernel\`, \`$kqemu\`"
+      kern="\`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
     fi
     comp=$(printf '%s\n' $builds | sed 's/:/ /; s/:all$/ (whole table)/' |
       paste -sd, - | sed 's/,/, /g')
@@ -64,7 +71,7 @@ write-readme)
   mv "$2.new" "$2"
   ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | readme | check-readme FILE | write-readme FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | readme | check-readme FILE | write-readme FILE" >&2
   exit 2
   ;;
 esac

@@ -153,6 +153,10 @@ void _start(usize* sp) {
   char** argv = reinterpret_cast<char**>(sp + 1);
   if (argc != 3) errmsg(ERRMSG_NOARG, ERRMSG_NOARG_LEN);
   page_size = auxv_page_size(sp);
+  // No transparent huge pages (Debian's kernels make them of every large
+  // private mapping): a block's last huge page would be held whole, 2 or 4
+  // MiB past the pairs it holds. Refused by kernels before 3.15: no matter.
+  prctl(PRCTL_THP_DISABLE, 1);
 
   run_state state{};
   state.input_fd = open_file(argv[1]);

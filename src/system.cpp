@@ -27,6 +27,11 @@ long munmap(void* addr, usize length) {
                             static_cast<long>(length));
 }
 
+// The options that take one argument want the other three 0.
+long prctl(long option, long arg) {
+  return arch::syscall_impl(arch::NR_prctl, option, arg, 0, 0, 0, 0);
+}
+
 // exit_group: the whole process ends, not only the calling thread.
 void exit(int status) {
   for (;;) arch::syscall_impl(arch::NR_exit_group, status);

@@ -35,6 +35,7 @@ inline constexpr long OPEN_RDWR = 2;
 inline constexpr long OPEN_AT_CWD = -100;  // AT_FDCWD
 inline constexpr long MMAP_PROT_RW = 3;    // PROT_READ | PROT_WRITE
 inline constexpr long MMAP_PRIVATE = 2;
+inline constexpr long PRCTL_THP_DISABLE = 41;  // PR_SET_THP_DISABLE
 
 // A raw result in [-4095, -1] is -errno; this also holds for mmap's address.
 inline bool is_error(long r) { return static_cast<usize>(r) > ~usize(4095); }
@@ -43,6 +44,7 @@ long open(const char* path, long flags, long mode);
 long close(int fd);
 long mmap(void* addr, usize length, long prot, long flags, int fd, long offset);
 long munmap(void* addr, usize length);
+long prctl(long option, long arg);
 [[noreturn]] void exit(int status);
 
 // read and write run once per record: inline, so the loops around them

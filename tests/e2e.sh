@@ -19,6 +19,15 @@ word_bits=$(($(od -An -j4 -N1 -tu1 "$prog") * 32))
 # The ELF machine (8 is MIPS), whichever the byte order.
 machine=$(($(od -An -j18 -N1 -tu1 "$prog") + $(od -An -j19 -N1 -tu1 "$prog")))
 emulated() { [ ${#emu[@]} -gt 0 ]; }
+# Seconds after which a run counts as hung: more on a slow machine (a guest
+# under qemu-system, where a system call costs many times what it costs here).
+hang=${E2E_HANG:-60}
+# Bytes of the machine's memory (MemTotal, SwapTotal, MemAvailable): Linux's
+# default overcommit refuses a private mapping larger than memory and swap,
+# so a case that maps more is skipped on a smaller machine, never passed.
+meminfo() { awk -v k="$1:" '$1 == k { printf "%.0f\n", $2 * 1024 }' /proc/meminfo; }
+maps() { [ $(($(meminfo MemTotal) + $(meminfo SwapTotal))) -gt "$1" ]; }
+mib() { echo "$(($1 >> 20)) MiB"; }
 
 E_NOARG=$'\e[1;31mProper arguments not provided:\n  Usage: ./main <input path> <alignemnt>\e[0m\n'
 E_FOPEN=$'\e[1;31mError opening\e[0m\n'
@@ -106,6 +115,10 @@ read)
   edge=$E_UNFULL
   [ "$word_bits" = 64 ] || edge=$E_MALLOC
   for a in 4294967295 4294967296 4294967304; do
+    if [ "$word_bits" = 64 ] && ! maps $a; then
+      skip "alignment_$a" "memory and swap ($(mib $(($(meminfo MemTotal) + $(meminfo SwapTotal))))) hold no mapping of $(mib $a)"
+      continue
+    fi
     check "alignment_$a" 1 "$ANN3" "$edge" run three.txt $a
   done
   # 3 GiB, sparse: the second record is zeros. A 32-bit program must open it
@@ -127,6 +140,9 @@ read)
   if [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
+  elif [ "$(meminfo MemAvailable)" -lt $((2147483656 + (64 << 20))) ]; then
+    # The record is read in whole: every page of it is touched.
+    skip big_record "$(mib "$(meminfo MemAvailable)") of memory available hold no record of 2 GiB"
   else
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
       run big_record.txt 2147483656
@@ -194,13 +210,32 @@ scale)
     fail=$((fail + 1))
     echo "FAIL $group/two_million_lines: status $rc, $(wc -l <full_out) lines"
   fi
-  rm -f two_million.txt want_list want_full full_out full_err
+  rm -f want_list want_full full_out full_err
+  # Peak memory: the data's floor of 16 bytes a record (each pair once) and
+  # 2 MiB, at the kernel's own page size.
+  if emulated; then
+    skip peak_memory "the emulator's own memory would be measured"
+  elif [ ! -x /usr/bin/time ]; then
+    skip peak_memory "no /usr/bin/time (Debian's time)"
+  else
+    limit=$(((16 * 2000000 + (2 << 20)) >> 10))
+    /usr/bin/time -f %M -o peak "$prog" two_million.txt 14 >/dev/null 2>&1
+    rc=$?
+    kib=$(tail -n 1 peak)
+    if [ $rc = 0 ] && [ "$kib" -le $limit ]; then
+      pass=$((pass + 1))
+    else
+      fail=$((fail + 1))
+      echo "FAIL $group/peak_memory: status $rc, $kib KiB, at most $limit KiB"
+    fi
+  fi
+  rm -f two_million.txt peak
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
     # A hang would end as timeout's status 124, not as the message.
     check endless_input_memory_limit 1 "$(ann /dev/stdin)"$'\n' "$E_MALLOC" \
-      eval 'yes "1 2" | (ulimit -v 200000; timeout 60 "$prog" /dev/stdin 4)'
+      eval 'yes "1 2" | (ulimit -v 200000; timeout "$hang" "$prog" /dev/stdin 4)'
   fi
   ;;
 load)
@@ -235,8 +270,8 @@ load)
   ;;
 faults)
   # Every system call failed in turn, as strace injects it: the run must end
-  # with the message of what failed and status 1 (for close and munmap: the
-  # whole listing and status 0), standard output holding exactly what was
+  # with the message of what failed and status 1 (for close, munmap and
+  # prctl: the whole listing and status 0), standard output holding exactly what was
   # written before the failure; never a signal, never a hang. The calls come
   # from a clean traced run, so that new calls are covered as they come.
   if emulated; then
@@ -245,10 +280,10 @@ faults)
     skip all "strace is not installed (Debian's strace)"
   else
     # mmap2 is the mapping call of 32-bit machines.
-    CALLS=openat,read,write,close,mmap,mmap2,munmap
+    CALLS=openat,read,write,close,mmap,mmap2,munmap,prctl
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
                        [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
-                       [close]=EIO [munmap]=EINVAL)
+                       [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
     # A clean traced run, one line per call: name, its index among the calls
     # of that name, its role, the bytes on standard output before it, and
     # the writes up to and including it.
@@ -271,7 +306,7 @@ faults)
       local traced=$1 inj=()
       shift
       while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
-      timeout 60 strace -qq -o /dev/null -f --seccomp-bpf -e trace="$traced" \
+      timeout "$hang" strace -qq -o /dev/null -f --seccomp-bpf -e trace="$traced" \
         "${inj[@]}" "$prog" "$2" "$3"
       local rc=$?
       printf x
@@ -314,7 +349,7 @@ faults)
       set -- $line
       for err in ${ERRNOS[$1]}; do fault three.txt 8 "$err" <<<"$line"; done
       case $3 in
-        close | munmap) ;;
+        close | munmap | prctl) ;;
         *) fault three.txt 8 "${ERRNOS[$1]%% *}" stderr <<<"$line" ;;
       esac
     done <calls3

@@ -30,7 +30,7 @@ bool mapped(const void* p) {
 // The page size the program would read at entry, for one test.
 struct machine_page_size {
   machine_page_size() { prog::page_size = machine_page(); }
-  ~machine_page_size() { prog::page_size = prog::PAGE_DEFAULT; }
+  ~machine_page_size() { prog::page_size = machine_page(); }
 };
 
 // Six full blocks, then a seventh holding three whole takes and 100 pairs,
@@ -121,15 +121,19 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
 // and keep everything.
 class give_back : public testing::TestWithParam<usize> {
  protected:
-  void SetUp() override { prog::page_size = GetParam(); }
-  void TearDown() override { prog::page_size = prog::PAGE_DEFAULT; }
+  void SetUp() override {
+    machine_ = machine_page();
+    if (GetParam() < machine_)
+      GTEST_SKIP() << "this kernel's pages are " << machine_
+                   << " bytes: it refuses a give-back at a finer boundary";
+    prog::page_size = GetParam();
+  }
+  void TearDown() override { prog::page_size = machine_; }
+  usize machine_ = 0;
 };
 
 TEST_P(give_back, from_the_page_boundary_above_the_top) {
   const usize page = GetParam();
-  if (page < machine_page())
-    GTEST_SKIP() << "pages of " << machine_page() << " bytes here: a kernel "
-                 << "refuses a give-back at a finer boundary";
   auto boundary = [page](const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
   };

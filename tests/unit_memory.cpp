@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "memory.hpp"
@@ -12,9 +13,17 @@ namespace {
 using prog::u64;
 using prog::usize;
 
-bool mapped(void* page) {
+// The machine's page, which the program takes from the kernel at entry: a
+// kernel of 64 KiB pages maps, unmaps and answers mincore in whole ones.
+const usize machine_page = [] {
+  prog::page_size = static_cast<usize>(sysconf(_SC_PAGESIZE));
+  return prog::page_size;
+}();
+
+bool mapped(void* p) {
   unsigned char v;
-  return mincore(page, 1, &v) == 0;
+  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine_page - 1);
+  return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
 }
 
 int lowest_free_fd() {

@@ -1,6 +1,8 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ TEST(arch, call_numbers_are_the_machines) {
   EXPECT_EQ(arch::NR_close, SYS_close);
   EXPECT_EQ(arch::NR_munmap, SYS_munmap);
   EXPECT_EQ(arch::NR_mprotect, SYS_mprotect);
+  EXPECT_EQ(arch::NR_prctl, SYS_prctl);
   EXPECT_EQ(arch::NR_exit_group, SYS_exit_group);
   EXPECT_EQ(arch::NR_openat, SYS_openat);
   // mmap2 where the machine has it and the layer chose it (its offset
@@ -51,6 +54,19 @@ TEST(arch, flags_are_the_machines) {
   EXPECT_EQ(prog::OPEN_AT_CWD, AT_FDCWD);
   EXPECT_EQ(prog::MMAP_PROT_RW, PROT_READ | PROT_WRITE);
   EXPECT_EQ(prog::MMAP_PRIVATE, MAP_PRIVATE);
+  EXPECT_EQ(prog::PRCTL_THP_DISABLE, PR_SET_THP_DISABLE);
+}
+
+// The program's mappings are made of small pages only: a huge page would
+// hold far more than the pairs in it.
+TEST(prctl, turns_off_transparent_huge_pages) {
+  long r = prog::prctl(prog::PRCTL_THP_DISABLE, 1);
+  // qemu-user refuses options it does not know, as kernels before 3.15 do.
+  if (r == -EINVAL)
+    GTEST_SKIP() << "this kernel or emulator has no PR_SET_THP_DISABLE";
+  ASSERT_EQ(r, 0);
+  EXPECT_EQ(::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0), 1);
+  ASSERT_EQ(prog::prctl(prog::PRCTL_THP_DISABLE, 0), 0);
 }
 
 // hppa maps everything above 2 GiB, where an address is a negative word:

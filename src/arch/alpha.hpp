@@ -15,6 +15,7 @@ inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 71;  // the offset in bytes
 inline constexpr long NR_mprotect = 74;
 inline constexpr long NR_munmap = 73;
+inline constexpr long NR_prctl = 348;
 inline constexpr long NR_exit_group = 405;
 inline constexpr long NR_openat = 450;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;

@@ -16,6 +16,7 @@ inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 89;
 inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_prctl = 172;
 inline constexpr long NR_exit_group = 222;
 inline constexpr long NR_openat = 275;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;

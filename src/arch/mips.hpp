@@ -15,6 +15,7 @@ inline constexpr long NR_close = 4006;
 inline constexpr long NR_mmap = 4090;  // the offset in bytes
 inline constexpr long NR_munmap = 4091;
 inline constexpr long NR_mprotect = 4125;
+inline constexpr long NR_prctl = 4192;
 inline constexpr long NR_exit_group = 4246;
 inline constexpr long NR_openat = 4288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;

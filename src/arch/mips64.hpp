@@ -14,6 +14,7 @@ inline constexpr long NR_close = 5003;
 inline constexpr long NR_mmap = 5009;
 inline constexpr long NR_munmap = 5011;
 inline constexpr long NR_mprotect = 5010;
+inline constexpr long NR_prctl = 5153;
 inline constexpr long NR_exit_group = 5205;
 inline constexpr long NR_openat = 5247;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;

@@ -12,6 +12,7 @@ inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 90;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_prctl = 171;
 inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_exit_group = 234;
 inline constexpr long NR_openat = 286;

@@ -12,6 +12,7 @@ inline constexpr long NR_write = 64;
 inline constexpr long NR_exit_group = 94;
 inline constexpr long NR_munmap = 215;
 inline constexpr long NR_mprotect = 226;
+inline constexpr long NR_prctl = 167;
 inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel

@@ -11,6 +11,7 @@ inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 90;
 inline constexpr long NR_munmap = 91;
 inline constexpr long NR_mprotect = 125;
+inline constexpr long NR_prctl = 172;
 inline constexpr long NR_exit_group = 248;
 inline constexpr long NR_openat = 288;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = true;

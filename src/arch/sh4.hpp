@@ -11,6 +11,7 @@ inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mprotect = 125;
 inline constexpr long NR_munmap = 91;
+inline constexpr long NR_prctl = 172;
 // mmap2: the offset counts pages; ours is 0.
 inline constexpr long NR_mmap = 192;
 inline constexpr long NR_exit_group = 252;

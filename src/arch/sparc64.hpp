@@ -11,6 +11,7 @@ inline constexpr long NR_write = 4;
 inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 71;
 inline constexpr long NR_munmap = 73;
+inline constexpr long NR_prctl = 147;
 inline constexpr long NR_mprotect = 74;
 inline constexpr long NR_exit_group = 188;
 inline constexpr long NR_openat = 284;

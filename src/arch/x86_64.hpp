@@ -11,6 +11,7 @@ inline constexpr long NR_close = 3;
 inline constexpr long NR_mmap = 9;
 inline constexpr long NR_munmap = 11;
 inline constexpr long NR_mprotect = 10;
+inline constexpr long NR_prctl = 157;
 inline constexpr long NR_exit_group = 231;
 inline constexpr long NR_openat = 257;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;

@@ -1,0 +1,311 @@
+#!/usr/bin/env bash
+# The tests on the architecture's own Debian kernel, under qemu-system: the
+# program talks to that kernel with no emulator in between. One boot runs
+# every group; each CTest test then reads its group's result.
+#   kernel.sh fetch ARCH                 the kernel and the guest's tools, cached
+#   kernel.sh boot ARCH MAIN UNIT OUT GROUP...
+#                                        boots once, results into OUT
+#   kernel.sh result GROUP OUT           one group's output and status
+# ARCH is a name in cmake/architectures.tsv. The cache is MAIN_KERNEL_CACHE,
+# else /var/cache/main-kernels where writable, else ~/.cache/main-kernels.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(dirname "$here")
+arch_get() { bash "$src/cmake/architectures.sh" get "$1" "$2"; }
+
+# What the scripts run, from Debian's packages of the guest's architecture
+# (busybox's awk, printf and tail differ from these), with the libraries
+# they need: the dependencies are followed below.
+GUEST_PACKAGES="busybox-static bash-static coreutils diffutils mawk grep sed
+  strace time"
+# Dependencies that install nothing the scripts run.
+NOT_NEEDED="debianutils dpkg install-info passwd gcc-12-base libcrypt1
+  base-files"
+
+skip() { echo "skipped: $*"; exit 77; }
+
+cache_root() {
+  if [ -n "${MAIN_KERNEL_CACHE:-}" ]; then
+    echo "$MAIN_KERNEL_CACHE"
+  elif mkdir -p /var/cache/main-kernels 2>/dev/null && [ -w /var/cache/main-kernels ]; then
+    echo /var/cache/main-kernels
+  else
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/main-kernels"
+  fi
+}
+
+# The versioned kernel package a flavour stands for.
+kernel_package() {  # FLAVOUR DEB
+  apt-cache depends "linux-image-$1:$2" 2>/dev/null |
+    awk '/Depends: linux-image-/ { sub(/.*Depends: /, ""); sub(/:.*/, ""); print; exit }'
+}
+
+# The packages and, recursively, what they depend on (the first of each
+# set of alternatives), of one architecture: one apt-cache call a level, as
+# each call reads all of apt's lists.
+closure() {  # DEB PACKAGE...
+  local deb=$1 p
+  shift
+  declare -A seen=()
+  for p in $NOT_NEEDED; do seen[$p]=1; done
+  local level=("$@") next
+  while [ ${#level[@]} -gt 0 ]; do
+    next=()
+    for p in "${level[@]}"; do
+      [ -z "${seen[$p]:-}" ] || continue
+      seen[$p]=1
+      next+=("$p:$deb")
+      echo "$p"
+    done
+    [ ${#next[@]} -gt 0 ] || break
+    mapfile -t level < <(apt-cache show --no-all-versions "${next[@]}" 2>/dev/null |
+      awk '/^(Pre-)?Depends:/ { sub(/^[^:]*: /, ""); gsub(/\([^)]*\)/, "")
+             n = split($0, d, ","); for (i = 1; i <= n; i++) {
+               split(d[i], alt, "|"); gsub(/[ \t]|:any/, "", alt[1]); print alt[1] } }' | sort -u)
+  done
+}
+
+# Downloads and unpacks, once: DIR/vmlinux (the kernel), DIR/version,
+# DIR/root (the guest's files). Concurrent fetches wait on a lock; a fetch
+# builds in a scratch folder that is renamed into place when complete.
+fetch() {  # ARCH -> prints DIR
+  local arch=$1 deb flavour kdeb pkg cache dir
+  deb=$(arch_get "$arch" deb)
+  flavour=$(arch_get "$arch" kernel)
+  [ "$flavour" != - ] || skip "Debian has no kernel for $arch"
+  # FLAVOUR:DEB where the kernel is another architecture's (armel's
+  # programs run on armhf's armmp kernel).
+  kdeb=$deb
+  case $flavour in *:*) kdeb=${flavour#*:} flavour=${flavour%%:*} ;; esac
+  cache=$(cache_root)
+  mkdir -p "$cache"
+  dir=$cache/$deb-$(echo "$flavour $GUEST_PACKAGES $NOT_NEEDED" | md5sum | cut -c1-8)
+  if [ ! -d "$dir" ]; then
+    exec 9>"$cache/$deb.lock"
+    flock 9
+    if [ ! -d "$dir" ]; then
+      command -v apt-get >/dev/null || skip "no apt-get to fetch Debian's kernel"
+      pkg=$(kernel_package "$flavour" "$kdeb")
+      [ -n "$pkg" ] || skip "no linux-image-$flavour:$kdeb known to apt" \
+        "(dpkg --add-architecture $kdeb && apt-get update)"
+      local tmp
+      tmp=$(mktemp -d "$cache/.$deb.XXXXXX")
+      mkdir "$tmp/debs" "$tmp/root"
+      # The guest's tree is merged-/usr, as Debian installs it.
+      for d in bin sbin lib lib32 lib64; do
+        mkdir -p "$tmp/root/usr/$d"
+        ln -s "usr/$d" "$tmp/root/$d"
+      done
+      # shellcheck disable=SC2046
+      (cd "$tmp/debs" && apt-get download -q "$pkg:$kdeb" \
+        $(closure "$deb" $GUEST_PACKAGES | sed "s/\$/:$deb/")) >"$tmp/download.log" 2>&1 || {
+        cat "$tmp/download.log" >&2
+        rm -rf "$tmp"
+        echo "apt-get download failed for $deb" >&2
+        exit 1
+      }
+      local f
+      for f in "$tmp"/debs/*.deb; do
+        case $(basename "$f") in
+        linux-image-*)
+          dpkg-deb --fsys-tarfile "$f" | tar -x -C "$tmp" --wildcards './boot/vmlinu*'
+          ;;
+        *)
+          dpkg-deb --fsys-tarfile "$f" | tar -x -C "$tmp/root" --keep-directory-symlink
+          ;;
+        esac
+      done
+      mv "$(ls "$tmp"/boot/vmlinu* | head -1)" "$tmp/vmlinux"
+      echo "$pkg $(dpkg-deb -f "$tmp"/debs/linux-image-*.deb Version)" >"$tmp/version"
+      rm -rf "$tmp/boot" "$tmp/debs" "$tmp/root/usr/share/doc" "$tmp/root/usr/share/man" \
+        "$tmp/root/usr/share/locale" "$tmp/root/usr/share/info"
+      # The links Debian's postinst scripts make.
+      ln -sf mawk "$tmp/root/usr/bin/awk"
+      ln -sf bash-static "$tmp/root/usr/bin/bash"
+      ln -sf bash "$tmp/root/usr/bin/sh"
+      mv "$tmp" "$dir"
+    fi
+    exec 9>&-
+  fi
+  echo "$dir"
+}
+
+# The guest's /init: the groups one after another, each between marks on
+# the console, then power off. Its output is all the host sees.
+write_init() {  # FILE GROUP...
+  local file=$1
+  shift
+  cat >"$file" <<EOF
+#!/bin/bash
+groups="$*"
+EOF
+  cat >>"$file" <<'EOF'
+export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_HANG=1200
+busybox mount -t proc proc /proc
+busybox mount -t sysfs sys /sys
+busybox mount -t devtmpfs dev /dev
+# Sparse files read as zeros from tmpfs cost no memory.
+busybox mount -t tmpfs -o size=90% tmp /tmp
+mkdir -p /root
+# The kernel's own messages would cut into the marks: they wait in its log,
+# shown at the end.
+echo 1 >/proc/sys/kernel/printk
+# devtmpfs has none of these.
+ln -s /proc/self/fd /dev/fd
+ln -s /proc/self/fd/0 /dev/stdin
+ln -s /proc/self/fd/1 /dev/stdout
+ln -s /proc/self/fd/2 /dev/stderr
+echo "@@@ kernel $(uname -r) $(uname -m) page $(awk '/^KernelPageSize/ { print $2; exit }' /proc/self/smaps) kB memory $(awk '/^MemTotal/ { print $2 }' /proc/meminfo) kB"
+for g in $groups; do
+  echo "@@@ begin $g"
+  start=$(date +%s)
+  if [ "$g" = unit ]; then
+    (cd /tmp && timeout 900 /main/unit_tests --gtest_color=no) 2>&1
+  else
+    timeout 1800 bash /main/tests/e2e.sh "$g" /main/main 2>&1
+  fi
+  rc=$?
+  echo "@@@ end $g $rc $(($(date +%s) - start))"
+done
+echo "@@@ kernel log"
+busybox dmesg | tail -n 40
+echo "@@@ done"
+busybox poweroff -f
+EOF
+  chmod +x "$file"
+}
+
+boot() {  # ARCH MAIN UNIT OUT GROUP...
+  local arch=$1 main=$2 unit=$3 out=$4
+  shift 4
+  local groups=("$@")
+  # A second boot of the same build waits for the first.
+  mkdir -p "$(dirname "$out")"
+  exec 8>"$out.lock"
+  flock 8
+  rm -rf "$out"
+  mkdir -p "$out"
+  # The status of the boot as a whole, for each group to read.
+  status() { echo "$*" >"$out/status"; }
+  local cmd qemu dir
+  if [ "$(arch_get "$arch" kernel)" = - ]; then
+    status "skip Debian has no kernel for $arch"
+    skip "Debian has no kernel for $arch"
+  fi
+  # TCG throughout: KVM hangs in the kernel's early boot on these machines.
+  cmd=$(arch_get "$arch" kernel_qemu)
+  qemu=${cmd%% *}
+  if ! command -v "$qemu" >/dev/null; then
+    status "skip $qemu is not installed"
+    skip "$qemu is not installed"
+  fi
+  local rc=0
+  dir=$(fetch "$arch") || rc=$?
+  if [ $rc != 0 ]; then
+    [ $rc = 77 ] && status "skip ${dir#skipped: }" || status "fail the kernel could not be fetched"
+    echo "$dir"
+    exit $rc
+  fi
+
+  # The initramfs: the guest's tools, the build's programs, tests/ and
+  # examples/, made fresh for this build.
+  local img=$out/initrd
+  mkdir -p "$img"
+  cp -a "$dir/root/." "$img/"
+  mkdir -p "$img/main" "$img/proc" "$img/sys" "$img/dev" "$img/tmp"
+  cp "$main" "$img/main/main"
+  cp "$unit" "$img/main/unit_tests"
+  cp -r "$src/tests" "$src/examples" "$img/main/"
+  # A program linked to shared libraries (the native build's unit tests)
+  # takes this machine's copies of them: it is of the guest's architecture.
+  if readelf -lW "$unit" | grep -q 'Requesting program interpreter'; then
+    local lib
+    for lib in $(ldd "$unit" | awk '/=> \// { print $3 } /^\t\// { print $1 }'); do
+      mkdir -p "$img$(dirname "$(realpath "$lib")")" "$img$(dirname "$lib")"
+      cp -L "$lib" "$img$(realpath "$lib")" 2>/dev/null || true
+      [ -e "$img$lib" ] || cp -L "$lib" "$img$lib"
+    done
+  fi
+  write_init "$img/init" "${groups[@]}"
+  (cd "$img" && find . | cpio -o -H newc --quiet | gzip -1) >"$out/initrd.gz"
+  rm -rf "$img"
+
+  local mem console limit
+  mem=$(arch_get "$arch" kernel_memory)
+  console=$(arch_get "$arch" console)
+  limit=${MAIN_KERNEL_TIMEOUT:-3000}
+  echo "$(cat "$dir/version"), $mem MiB: $cmd" >"$out/command"
+  local start=$SECONDS
+  rc=0
+  # shellcheck disable=SC2086
+  timeout "$limit" $cmd -m "$mem" -nographic -vga none -net none -no-reboot \
+    -kernel "$dir/vmlinux" -initrd "$out/initrd.gz" \
+    -append "console=$console quiet panic=-1" </dev/null >"$out/console.raw" 2>&1 || rc=$?
+  local took=$((SECONDS - start))
+  rm -f "$out/initrd.gz"
+  tr -d '\r' <"$out/console.raw" >"$out/console.log"
+  rm -f "$out/console.raw"
+  echo "$took" >"$out/seconds"
+
+  # Each group's lines between its marks, and its status.
+  awk -v out="$out" '
+    /^@@@ begin / { g = $3; f = out "/" g ".out"; printf "" >f; next }
+    /^@@@ end / { print $4 >(out "/" $3 ".rc"); print $5 >(out "/" $3 ".seconds"); close(f); g = ""; next }
+    g != "" { print >>f }' "$out/console.log"
+  grep -o '@@@ kernel .*' "$out/console.log" | head -n 1 | sed 's/^@@@ //' >"$out/kernel" || true
+  cat "$out/command"
+  cat "$out/kernel" 2>/dev/null || true
+  if grep -q '^@@@ done' "$out/console.log"; then
+    status ok
+    echo "guest: $took s"
+    for g in "${groups[@]}"; do
+      echo "  $g: status $(cat "$out/$g.rc" 2>/dev/null || echo none), $(cat "$out/$g.seconds" 2>/dev/null || echo '?') s"
+    done
+    return 0
+  fi
+  if [ $rc = 124 ]; then
+    status "fail the guest did not finish within $limit s"
+  else
+    status "fail the guest ended (qemu status $rc) before its last group"
+  fi
+  echo "$(cut -d' ' -f2- "$out/status"); its console:"
+  tail -n 60 "$out/console.log"
+  exit 1
+}
+
+result() {  # GROUP OUT
+  local group=$1 out=$2 st
+  st=$(cat "$out/status" 2>/dev/null || echo "fail kernel.boot has not run")
+  cat "$out/command" "$out/kernel" 2>/dev/null || true
+  case $st in
+  skip\ *) skip "${st#skip }" ;;
+  ok) ;;
+  *)
+    if [ -f "$out/$group.rc" ]; then
+      :
+    elif [ -f "$out/$group.out" ]; then
+      echo "${st#fail }, inside $group:"
+      cat "$out/$group.out"
+      exit 1
+    else
+      echo "${st#fail }, before $group; the console's end:"
+      tail -n 40 "$out/console.log" 2>/dev/null || true
+      exit 1
+    fi
+    ;;
+  esac
+  [ -f "$out/$group.rc" ] || { echo "the guest did not run $group"; exit 1; }
+  cat "$out/$group.out"
+  echo "(in the guest: $(cat "$out/$group.seconds") s)"
+  exit "$(cat "$out/$group.rc")"
+}
+
+case ${1-} in
+fetch) fetch "$2" ;;
+boot) shift; boot "$@" ;;
+result) result "$2" "$3" ;;
+*)
+  echo "usage: kernel.sh fetch ARCH | boot ARCH MAIN UNIT OUT GROUP... | result GROUP OUT" >&2
+  exit 2
+  ;;
+esac
