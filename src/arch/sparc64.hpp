@@ -127,6 +127,6 @@ inline constexpr relocs RELOCS{.relative = {22}};
       "  mov %l0, %o0\n"                                                     \
       "  call " driver "\n"                                                  \
       "  mov %l0, %o0\n"                                                     \
-      "  illtrap 0\n"                                                        \
+      "  unimp 0\n"                   /* illtrap 0, which clang cannot spell */ \
       ".size _start, . - _start\n")
 // clang-format on
