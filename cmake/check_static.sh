@@ -11,10 +11,13 @@
 # (DT_MIPS_GOTSYM equal to DT_MIPS_SYMTABNO): it leaves those alone. A tool
 # that fails says nothing about the program, so it fails the check too. A
 # program that fails is removed, so that the build fails again until it is
-# mended.
-#   check_static.sh NM READELF PROGRAM CXX SOURCE_DIR
+# mended. The compiler comes with the flags that pick the build's machine
+# (clang's --target): without them it would read the host's types.
+#   check_static.sh NM READELF PROGRAM SOURCE_DIR CXX [CXX_FLAGS...]
 set -u
-nm=$1 readelf=$2 prog=$3 cxx=$4 source_dir=$5
+nm=$1 readelf=$2 prog=$3 source_dir=$4
+shift 4
+cxx=("$@")
 fail() { echo "$prog: $*" >&2; rm -f "$prog"; exit 1; }
 
 undefined=$("$nm" -u "$prog") || fail "$nm -u failed"
@@ -24,9 +27,9 @@ grep -qE '^ *Type: +DYN ' <<<"$header" || fail "not position-independent"
 segments=$("$readelf" -lW "$prog") || fail "$readelf -l failed"
 ! grep -q INTERP <<<"$segments" || fail "asks for an interpreter"
 relocations=$("$readelf" -rW "$prog") || fail "$readelf -r failed"
-assembly=$("$cxx" -std=c++20 -S -o - -I "$source_dir/src" -x c++ \
+assembly=$("${cxx[@]}" -std=c++20 -S -o - -I "$source_dir/src" -x c++ \
   "$source_dir/cmake/reloc_types.cpp") ||
-  fail "$cxx could not read the relocator's types"
+  fail "${cxx[*]} could not read the relocator's types"
 mangled=$(grep -o -m 1 '_Z7applied[A-Za-z0-9_]*' <<<"$assembly" | head -n 1)
 applied=$(grep -o 'Lj[0-9]*E' <<<"$mangled" | tr -dc '0-9\n' | grep -v -x 0)
 [ -n "$applied" ] || fail "no relocation type for the relocator in $mangled"

@@ -28,8 +28,22 @@ if(_cross_cxx_name MATCHES "^clang")
   set(CMAKE_CXX_COMPILER ${CROSS_CXX})
   set(CMAKE_C_COMPILER_TARGET ${CROSS_TRIPLE})
   set(CMAKE_CXX_COMPILER_TARGET ${CROSS_TRIPLE})
-  set(CMAKE_C_FLAGS_INIT "${CROSS_CLANG_FLAGS}")
-  set(CMAKE_CXX_FLAGS_INIT "${CROSS_CLANG_FLAGS}")
+  set(_cross_clang_flags ${CROSS_CLANG_FLAGS})
+  # clang 14 takes the first GCC installation of the triple's family that
+  # fits (for MIPS release 6, mipsel's or mips64el's): where a toolchain
+  # file says so, it looks in a prefix that holds the triple's alone.
+  if(CROSS_CLANG_OWN_GCC)
+    if(NOT DEFINED CACHE{CROSS_GCC_PREFIX})
+      set(CROSS_GCC_PREFIX ${CMAKE_BINARY_DIR}/gcc-prefix CACHE INTERNAL "")
+    endif()
+    file(MAKE_DIRECTORY ${CROSS_GCC_PREFIX}/lib/gcc-cross)
+    file(CREATE_LINK /usr/lib/gcc-cross/${CROSS_TRIPLE}
+         ${CROSS_GCC_PREFIX}/lib/gcc-cross/${CROSS_TRIPLE} SYMBOLIC)
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_GCC_PREFIX)
+    string(APPEND _cross_clang_flags " --gcc-toolchain=${CROSS_GCC_PREFIX}")
+  endif()
+  set(CMAKE_C_FLAGS_INIT "${_cross_clang_flags}")
+  set(CMAKE_CXX_FLAGS_INIT "${_cross_clang_flags}")
   # Where the machine has no atomic instructions (ARMv5TE), clang calls
   # libatomic's routines in hosted code where g++ calls libgcc's.
   set(CROSS_HOSTED_LIBRARIES atomic)

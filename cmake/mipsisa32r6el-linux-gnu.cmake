@@ -8,4 +8,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel)
 # The GOT holds link-time addresses: the relocator applies the bias and
 # seals PT_GNU_RELRO.
 set(PROG_LINK_RELRO ON)
+# clang would take the GCC installation of the release 2 machine.
+set(CROSS_CLANG_OWN_GCC ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

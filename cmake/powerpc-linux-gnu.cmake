@@ -7,4 +7,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc)
 # Even plain code leaves R_PPC_RELATIVE in the GOT: the relocator applies
 # them and seals PT_GNU_RELRO.
 set(PROG_LINK_RELRO ON)
+# g++'s default, which clang's is not: without it the GOT holds code (the
+# old PLT), and the program a writable and executable segment.
+set(CROSS_CLANG_FLAGS "-msecure-plt")
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -4,9 +4,11 @@ set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(CROSS_TRIPLE riscv64-linux-gnu)
 set(DEB_ARCH riscv64)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64)
-# clang's link-time code generation takes the float ABI from no object, and
-# would make soft-float code beside the relocator's hard-float object. (It
-# warns that its own default machine has no D extension; the functions'
-# own attributes have it, and the program comes out double-float.)
-set(PROG_CLANG_LTO_LINK_OPTIONS "-Wl,-plugin-opt=-target-abi=lp64d")
+# clang 14's link-time code generation (Release: the linker's plugin) takes
+# neither the objects' float ABI (lp64d) nor their extensions: it would make
+# soft-float code, which the linker refuses to join with the relocator's
+# object (built without it).
+set(_lto $<AND:$<CXX_COMPILER_ID:Clang>,$<CONFIG:Release>>)
+set(PROG_LINK_OPTIONS $<${_lto}:-Wl,-plugin-opt=-target-abi=lp64d>
+    "$<${_lto}:SHELL:-Xlinker -plugin-opt=-mattr=+m,+a,+f,+d,+c>")
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -21,7 +21,7 @@ static void free_mapped(const pair_stack& stack) {
   // before the doubling could wrap, but the size is checked all the same.
   usize entries = stack.base ? 2 * block_entries(stack) : PAIR_STACK_FIRST;
   auto* block =
-      static_cast<line_pair*>(malloc(size_times(entries, sizeof(line_pair))));
+      static_cast<line_pair*>(malloc(size_times<sizeof(line_pair)>(entries)));
   block[0] = {reinterpret_cast<usize>(stack.base), pair_stack_depth(stack)};
   stack.base = block;
   stack.top = block + 1;

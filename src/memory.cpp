@@ -8,12 +8,6 @@ constinit usize page_size = PAGE_DEFAULT;
 
 void out_of_memory() { errmsg(ERRMSG_MALLOC, ERRMSG_MALLOC_LEN); }
 
-usize size_times(usize count, usize each) {
-  usize bytes;
-  if (__builtin_mul_overflow(count, each, &bytes)) out_of_memory();
-  return bytes;
-}
-
 void* malloc(usize size) {
   if (size == 0) return nullptr;
   // The mapping is whole pages: a size that would wrap when rounded up to

@@ -28,8 +28,16 @@ inline usize size_from(u64 n) {
   return static_cast<usize>(n);
 }
 
-// count × each, or the allocation message when that would not fit a word.
-usize size_times(usize count, usize each);
+// count × Each, or the allocation message when that would not fit a word.
+// Each is a size the compiler knows, so the bound is a constant: a
+// multiplication that checks itself would call __multi3 on sparc64 (clang).
+template <usize Each>
+usize size_times(usize count) {
+  static_assert(Each != 0);
+  constexpr usize most = ~usize(0) / Each;
+  if (count > most) out_of_memory();
+  return count * Each;
+}
 
 // A region of at least `size` bytes that reads as zeros, or the run ends with
 // the allocation message. 0 bytes give an empty region and cost nothing.

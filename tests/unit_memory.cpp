@@ -115,10 +115,15 @@ TEST(size_from, numbers_that_fit_the_word_and_numbers_that_do_not) {
 }
 
 TEST(size_times, products_that_fit_and_one_that_wraps) {
-  EXPECT_EQ(prog::size_times(0, 16), 0u);
-  EXPECT_EQ(prog::size_times(4096, 16), 65536u);
-  EXPECT_EQ(prog::size_times(~usize(0) / 16, 16), ~usize(0) / 16 * 16);
-  EXPECT_EXIT(prog::size_times(~usize(0) / 16 + 1, 16),
+  EXPECT_EQ(prog::size_times<16>(0), 0u);
+  EXPECT_EQ(prog::size_times<16>(4096), 65536u);
+  EXPECT_EQ(prog::size_times<16>(~usize(0) / 16), ~usize(0) / 16 * 16);
+  EXPECT_EXIT(prog::size_times<16>(~usize(0) / 16 + 1),
+              testing::ExitedWithCode(1), OUT_OF_MEMORY);
+  // A size that does not divide the word's range: the last count that fits
+  // leaves a remainder below it.
+  EXPECT_EQ(prog::size_times<24>(~usize(0) / 24), ~usize(0) / 24 * 24);
+  EXPECT_EXIT(prog::size_times<24>(~usize(0) / 24 + 1),
               testing::ExitedWithCode(1), OUT_OF_MEMORY);
 }
 

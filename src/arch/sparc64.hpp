@@ -21,78 +21,53 @@ inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on sparc64
 // RELA entries.
 inline constexpr relocs RELOCS{.relative = {22}};
 
-#define SPARC_TA \
-  "ta 0x6d\n\tbcc,pt %%xcc, 1f\n\tnop\n\tsub %%g0, %%o0, %%o0\n1:"
-// As the C library has it: the call may change g1 (an operand here), the
-// condition codes and the floating-point registers (as a function call
-// may). g2 to g5 go unnamed: -mno-app-regs and the ABI keep the compiler
-// from them, and naming g2 or g3 would declare them as the program's
-// registers, symbols that nm shows undefined.
+// As the C library has it: the call may change g1, the condition codes and
+// the floating-point registers (as a function call may). g2 to g5 go
+// unnamed: the ABI and the build (g++'s -mno-app-regs, clang's reservation)
+// keep the compiler from them, and naming g2 or g3 would declare them as
+// the program's registers, symbols that nm shows undefined.
 #define SPARC_TA_CLOBBERS                                                   \
   "f0", "f2", "f4", "f6", "f8", "f10", "f12", "f14", "f16", "f18", "f20",   \
       "f22", "f24", "f26", "f28", "f30", "f32", "f34", "f36", "f38", "f40", \
       "f42", "f44", "f46", "f48", "f50", "f52", "f54", "f56", "f58", "f60", \
       "f62", "cc", "memory"
 
+// The call's registers are named only inside the assembly, each operand
+// moved into its own: clang 14 gives a register variable named o0 or g1 a
+// 32-bit register class here, and would drop the upper half of every
+// argument and of the result. Fewer arguments pass zeros for the rest.
+[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
+                                                long d, long e, long f) {
+  long result;
+  asm volatile(
+      "mov %1, %%g1\n\tmov %2, %%o0\n\tmov %3, %%o1\n\tmov %4, %%o2\n\t"
+      "mov %5, %%o3\n\tmov %6, %%o4\n\tmov %7, %%o5\n\t"
+      "ta 0x6d\n\tbcc,pt %%xcc, 1f\n\tnop\n\tsub %%g0, %%o0, %%o0\n"
+      "1:\n\tmov %%o0, %0"
+      : "=r"(result)
+      : "rI"(n), "rI"(a), "rI"(b), "rI"(c), "rI"(d), "rI"(e), "rI"(f)
+      : "g1", "o0", "o1", "o2", "o3", "o4", "o5", SPARC_TA_CLOBBERS);
+  return result;
+}
+
 [[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long g1 asm("g1") = n;
-  register long o0 asm("o0") = a;
-  asm volatile(SPARC_TA : "+r"(o0), "+r"(g1) : : SPARC_TA_CLOBBERS);
-  return o0;
+  return syscall_impl(n, a, 0, 0, 0, 0, 0);
 }
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long g1 asm("g1") = n;
-  register long o0 asm("o0") = a;
-  register long o1 asm("o1") = b;
-  asm volatile(SPARC_TA : "+r"(o0), "+r"(g1) : "r"(o1) : SPARC_TA_CLOBBERS);
-  return o0;
+  return syscall_impl(n, a, b, 0, 0, 0, 0);
 }
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
                                                 long c) {
-  register long g1 asm("g1") = n;
-  register long o0 asm("o0") = a;
-  register long o1 asm("o1") = b;
-  register long o2 asm("o2") = c;
-  asm volatile(SPARC_TA
-               : "+r"(o0), "+r"(g1)
-               : "r"(o1), "r"(o2)
-               : SPARC_TA_CLOBBERS);
-  return o0;
+  return syscall_impl(n, a, b, c, 0, 0, 0);
 }
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
                                                 long d) {
-  register long g1 asm("g1") = n;
-  register long o0 asm("o0") = a;
-  register long o1 asm("o1") = b;
-  register long o2 asm("o2") = c;
-  register long o3 asm("o3") = d;
-  asm volatile(SPARC_TA
-               : "+r"(o0), "+r"(g1)
-               : "r"(o1), "r"(o2), "r"(o3)
-               : SPARC_TA_CLOBBERS);
-  return o0;
+  return syscall_impl(n, a, b, c, d, 0, 0);
 }
 
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d, long e, long f) {
-  register long g1 asm("g1") = n;
-  register long o0 asm("o0") = a;
-  register long o1 asm("o1") = b;
-  register long o2 asm("o2") = c;
-  register long o3 asm("o3") = d;
-  register long o4 asm("o4") = e;
-  register long o5 asm("o5") = f;
-  asm volatile(SPARC_TA
-               : "+r"(o0), "+r"(g1)
-               : "r"(o1), "r"(o2), "r"(o3), "r"(o4), "r"(o5)
-               : SPARC_TA_CLOBBERS);
-  return o0;
-}
-
-#undef SPARC_TA
 #undef SPARC_TA_CLOBBERS
 
 }  // namespace prog::arch
@@ -128,6 +103,6 @@ inline constexpr relocs RELOCS{.relative = {22}};
       "  mov %l0, %o0\n"                                                     \
       "  call " driver "\n"                                                  \
       "  mov %l0, %o0\n"                                                     \
-      "  illtrap 0\n"                                                        \
+      "  unimp 0\n"                   /* illtrap 0, which clang cannot spell */ \
       ".size _start, . - _start\n")
 // clang-format on
