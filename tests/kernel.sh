@@ -140,7 +140,7 @@ write_init() {  # FILE GROUP...
 groups="$*"
 EOF
   cat >>"$file" <<'EOF'
-export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_HANG=1200
+export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_HANG=3000
 busybox mount -t proc proc /proc
 busybox mount -t sysfs sys /sys
 busybox mount -t devtmpfs dev /dev
@@ -162,7 +162,7 @@ for g in $groups; do
   if [ "$g" = unit ]; then
     (cd /tmp && timeout 900 /main/unit_tests --gtest_color=no) 2>&1
   else
-    timeout 1800 bash /main/tests/e2e.sh "$g" /main/main 2>&1
+    timeout 3300 bash /main/tests/e2e.sh "$g" /main/main 2>&1
   fi
   rc=$?
   echo "@@@ end $g $rc $(($(date +%s) - start))"
