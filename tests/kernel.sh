@@ -187,7 +187,16 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   mkdir -p "$out"
   # The status of the boot as a whole, for each group to read.
   status() { echo "$*" >"$out/status"; }
-  local cmd qemu dir
+  local cmd qemu dir g
+  # A run may leave groups out by name (MAIN_KERNEL_LEAVE_OUT="scale
+  # faults", as CI does for the ones that take TCG most of an hour): a
+  # skip that says so, never a pass.
+  for g in "${groups[@]}"; do
+    case " ${MAIN_KERNEL_LEAVE_OUT:-} " in *" $g "*)
+      status "skip left out of this run (MAIN_KERNEL_LEAVE_OUT)"
+      skip "left out of this run (MAIN_KERNEL_LEAVE_OUT)" ;;
+    esac
+  done
   if [ "$(arch_get "$arch" kernel)" = - ]; then
     status "skip Debian has no kernel for $arch"
     skip "Debian has no kernel for $arch"
