@@ -1,9 +1,8 @@
-// 64-bit big-endian PowerPC Linux, ELFv1: the system-call instruction, the
-// call numbers, the entry stub. Number in r0, arguments in r3 to r8, result
-// in r3; `sc`. A failure comes back as a positive errno with cr0's
-// summary-overflow bit set: turned into -errno here, so that callers keep
-// one rule. The call clobbers r0, r4 to r12, ctr, xer and cr0.
+// 64-bit big-endian PowerPC Linux, ELFv1: the call numbers and the entry stub; the system
+// call itself is powerpc_sc.hpp's.
 #pragma once
+
+#include "powerpc_sc.hpp"
 
 namespace prog::arch {
 
@@ -21,79 +20,6 @@ inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_PPC64_RELATIVE,
 // which the link leaves for every TOC slot and function descriptor.
 inline constexpr relocs RELOCS{.relative = {22}};
-
-#define PPC_SC "sc\n\tbns+ 1f\n\tneg 3, 3\n1:"
-#define PPC_SC_CLOBBERS "ctr", "xer", "cr0", "memory"
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long r0 asm("r0") = n;
-  register long r3 asm("r3") = a;
-  asm volatile(PPC_SC
-               : "+r"(r0), "+r"(r3)
-               :
-               : "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
-                 PPC_SC_CLOBBERS);
-  return r3;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long r0 asm("r0") = n;
-  register long r3 asm("r3") = a;
-  register long r4 asm("r4") = b;
-  asm volatile(PPC_SC
-               : "+r"(r0), "+r"(r3), "+r"(r4)
-               :
-               : "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12",
-                 PPC_SC_CLOBBERS);
-  return r3;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long r0 asm("r0") = n;
-  register long r3 asm("r3") = a;
-  register long r4 asm("r4") = b;
-  register long r5 asm("r5") = c;
-  asm volatile(PPC_SC
-               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5)
-               :
-               : "r6", "r7", "r8", "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
-  return r3;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long r0 asm("r0") = n;
-  register long r3 asm("r3") = a;
-  register long r4 asm("r4") = b;
-  register long r5 asm("r5") = c;
-  register long r6 asm("r6") = d;
-  asm volatile(PPC_SC
-               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6)
-               :
-               : "r7", "r8", "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
-  return r3;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d, long e, long f) {
-  register long r0 asm("r0") = n;
-  register long r3 asm("r3") = a;
-  register long r4 asm("r4") = b;
-  register long r5 asm("r5") = c;
-  register long r6 asm("r6") = d;
-  register long r7 asm("r7") = e;
-  register long r8 asm("r8") = f;
-  asm volatile(PPC_SC
-               : "+r"(r0), "+r"(r3), "+r"(r4), "+r"(r5), "+r"(r6), "+r"(r7),
-                 "+r"(r8)
-               :
-               : "r9", "r10", "r11", "r12", PPC_SC_CLOBBERS);
-  return r3;
-}
-
-#undef PPC_SC
-#undef PPC_SC_CLOBBERS
 
 }  // namespace prog::arch
 
