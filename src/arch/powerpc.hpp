@@ -1,5 +1,5 @@
-// 32-bit PowerPC Linux (big-endian): the call numbers and the entry stub; the system
-// call itself is powerpc_sc.hpp's.
+// 32-bit PowerPC Linux (big-endian): the call numbers and the entry stub; the
+// system call itself is powerpc_sc.hpp's.
 #pragma once
 
 #include "powerpc_sc.hpp"

@@ -1,5 +1,5 @@
-// 64-bit big-endian PowerPC Linux, ELFv1: the call numbers and the entry stub; the system
-// call itself is powerpc_sc.hpp's.
+// 64-bit big-endian PowerPC Linux, ELFv1: the call numbers and the entry stub;
+// the system call itself is powerpc_sc.hpp's.
 #pragma once
 
 #include "powerpc_sc.hpp"
