@@ -258,13 +258,18 @@ load)
       timeout 10 tail --pid="$pid" -f /dev/null
       echo "${line%%-*}"
     }
+    # A 32-bit kernel draws the base from 8 bits (one pair in 256 lands
+    # alike): three runs, which a random base leaves all alike once in
+    # 65536, and a fixed one always.
     a=$(first_mapping fifo_a)
     b=$(first_mapping fifo_b)
-    if [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ]; then
+    c=$(first_mapping fifo_c)
+    if [ -n "$a" ] && [ -n "$b" ] && [ -n "$c" ] &&
+      { [ "$a" != "$b" ] || [ "$b" != "$c" ]; }; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
-      echo "FAIL $group/random_base: first mappings at '$a' and '$b'"
+      echo "FAIL $group/random_base: first mappings at '$a', '$b' and '$c'"
     fi
   fi
   ;;
