@@ -299,9 +299,12 @@ faults)
       local traced=$1 inj=()
       shift
       while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
+      # strace's own notes are not the program's: mips64el's strace says it
+      # failed to tamper with a call it did fail (the run shows it).
       timeout "$hang" strace -qq -o /dev/null -f --seccomp-bpf -e trace="$traced" \
-        "${inj[@]}" "$prog" "$2" "$3"
+        "${inj[@]}" "$prog" "$2" "$3" 2>faulted_err
       local rc=$?
+      grep -v '^strace: ' faulted_err >&2
       printf x
       return $rc
     }
