@@ -271,7 +271,7 @@ faults)
     skip all "strace is not installed (Debian's strace)"
   else
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
-    # that runs no 32-bit programs (mips64el's, ppc64el's) knows no such name.
+    # without them (mips64el's n64) knows no such name.
     CALLS=openat,read,write,close,mmap,munmap
     strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && CALLS+=,mmap2
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
