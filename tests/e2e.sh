@@ -285,7 +285,7 @@ faults)
     skip all "strace is not installed (Debian's strace)"
   else
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
-    # that runs no 32-bit programs (mips64el's, ppc64el's) knows no such name.
+    # without them (mips64el's n64) knows no such name.
     CALLS=openat,read,write,close,mmap,munmap,prctl
     strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && CALLS+=,mmap2
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
@@ -313,9 +313,12 @@ faults)
       local traced=$1 inj=()
       shift
       while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
+      # strace's own notes are not the program's: mips64el's strace says it
+      # failed to tamper with a call it did fail (the run shows it).
       timeout "$hang" strace -qq -o /dev/null -f --seccomp-bpf -e trace="$traced" \
-        "${inj[@]}" "$prog" "$2" "$3"
+        "${inj[@]}" "$prog" "$2" "$3" 2>faulted_err
       local rc=$?
+      grep -v '^strace: ' faulted_err >&2
       printf x
       return $rc
     }
