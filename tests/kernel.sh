@@ -223,11 +223,12 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   cp -a "$dir/root/." "$img/"
   mkdir -p "$img/main" "$img/proc" "$img/sys" "$img/dev" "$img/tmp"
   cp "$main" "$img/main/main"
-  cp "$unit" "$img/main/unit_tests"
+  # UNIT is "-" in a build without unit tests.
+  [ "$unit" = - ] || cp "$unit" "$img/main/unit_tests"
   cp -r "$src/tests" "$src/examples" "$img/main/"
   # A program linked to shared libraries (the native build's unit tests)
   # takes this machine's copies of them: it is of the guest's architecture.
-  if readelf -lW "$unit" | grep -q 'Requesting program interpreter'; then
+  if [ "$unit" != - ] && readelf -lW "$unit" | grep -q 'Requesting program interpreter'; then
     local lib
     for lib in $(ldd "$unit" | awk '/=> \// { print $3 } /^\t\// { print $1 }'); do
       mkdir -p "$img$(dirname "$(realpath "$lib")")" "$img$(dirname "$lib")"
