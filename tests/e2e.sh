@@ -276,9 +276,10 @@ load)
 faults)
   # Every system call failed in turn, as strace injects it: the run must end
   # with the message of what failed and status 1 (for close, munmap and
-  # prctl: the whole listing and status 0), standard output holding exactly what was
-  # written before the failure; never a signal, never a hang. The calls come
-  # from a clean traced run, so that new calls are covered as they come.
+  # prctl: the whole listing and status 0), standard output holding exactly
+  # what was written before the failure; never a signal, never a hang. The
+  # calls come from a clean traced run, so that new calls are covered as
+  # they come.
   if emulated; then
     skip all "strace cannot follow the guest's calls under the emulator"
   elif ! command -v strace >/dev/null; then
