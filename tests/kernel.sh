@@ -175,6 +175,39 @@ EOF
   chmod +x "$file"
 }
 
+# Guests side by side (CI's jobs, ctest -j, builds of several machines)
+# share this machine's memory, and a guest's qemu keeps every page the guest
+# has touched: the unit tests and the 4 GiB cases touch most of it. So a
+# boot first holds its memory's worth of GiB slots out of three quarters of
+# this machine's, as flocks on files in the cache (a holder that dies gives
+# them back), and waits while others hold them.
+hold_memory() {  # MIB
+  local dir slots need i fd guard waited=
+  local -a held
+  dir=$(cache_root)/memory
+  mkdir -p "$dir"
+  slots=$(awk '/^MemTotal/ { print int($2 / 1048576 * 3 / 4) }' /proc/meminfo)
+  [ "$slots" -ge 1 ] || return 0
+  need=$((($1 + 1023) / 1024))
+  [ $need -le "$slots" ] || need=$slots
+  exec {guard}>"$dir/guard"
+  while :; do
+    flock "$guard"
+    held=()
+    for ((i = 0; i < slots && ${#held[@]} < need; i++)); do
+      exec {fd}>"$dir/$i"
+      if flock -n "$fd"; then held+=("$fd"); else exec {fd}>&-; fi
+    done
+    flock -u "$guard"
+    [ ${#held[@]} -lt $need ] || break
+    for fd in "${held[@]}"; do exec {fd}>&-; done
+    [ -n "$waited" ] || echo "waiting for $1 MiB: other guests hold this machine's memory"
+    waited=1
+    sleep 5
+  done
+  exec {guard}>&-
+}
+
 boot() {  # ARCH MAIN UNIT OUT GROUP...
   local arch=$1 main=$2 unit=$3 out=$4
   shift 4
@@ -241,9 +274,13 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   rm -rf "$img"
 
   local mem console limit
+  # The table's memory is what the 4 GiB cases need; a boot of groups that
+  # need less may ask for less (MAIN_KERNEL_MEMORY, MiB), never for more.
   mem=$(arch_get "$arch" kernel_memory)
+  [ "${MAIN_KERNEL_MEMORY:-$mem}" -ge "$mem" ] || mem=$MAIN_KERNEL_MEMORY
   console=$(arch_get "$arch" console)
   limit=${MAIN_KERNEL_TIMEOUT:-3000}
+  hold_memory "$mem"
   echo "$(cat "$dir/version"), $mem MiB: $cmd" >"$out/command"
   local start=$SECONDS
   rc=0
