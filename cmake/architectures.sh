@@ -3,6 +3,8 @@
 #   architectures.sh list              the names, one a line
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
+#   architectures.sh kernel ARCH       its Debian kernel's flavour and Debian
+#                                      architecture, or nothing where it has none
 #   architectures.sh readme            the README's table, in Markdown
 #   architectures.sh check-readme FILE the README's table is that one
 #   architectures.sh write-readme FILE puts that table into the README
@@ -28,6 +30,16 @@ get)
   line=$(rows | awk -F'\t' -v a="$2" '$1 == a')
   [ -n "$line" ] || { echo "architectures.sh: no architecture $2" >&2; exit 2; }
   printf '%s\n' "$line" | cut -f"$(col "$3")"
+  ;;
+kernel)
+  # The column is FLAVOUR, or FLAVOUR:DEB where the kernel is another
+  # architecture's (armel's programs run on armhf's armmp kernel).
+  flavour=$("$0" get "$2" kernel)
+  case $flavour in
+  -) ;;
+  *:*) echo "${flavour%%:*} ${flavour#*:}" ;;
+  *) echo "$flavour $("$0" get "$2" deb)" ;;
+  esac
   ;;
 lookup)
   rows | awk -F'\t' -v t="$2" '$2 == t { print $1; found = 1 } END { exit !found }' || {
@@ -71,7 +83,7 @@ write-readme)
   mv "$2.new" "$2"
   ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | readme | check-readme FILE | write-readme FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | kernel ARCH | readme | check-readme FILE | write-readme FILE" >&2
   exit 2
   ;;
 esac

@@ -27,7 +27,8 @@ long munmap(void* addr, usize length) {
                             static_cast<long>(length));
 }
 
-// The options that take one argument want the other three 0.
+// The options that take one argument want the other three 0 (and a sixth
+// register 0: the layers have no five-argument call).
 long prctl(long option, long arg) {
   return arch::syscall_impl(arch::NR_prctl, option, arg, 0, 0, 0, 0);
 }

@@ -71,12 +71,9 @@ closure() {  # DEB PACKAGE...
 fetch() {  # ARCH -> prints DIR
   local arch=$1 deb flavour kdeb pkg cache dir
   deb=$(arch_get "$arch" deb)
-  flavour=$(arch_get "$arch" kernel)
-  [ "$flavour" != - ] || skip "Debian has no kernel for $arch"
-  # FLAVOUR:DEB where the kernel is another architecture's (armel's
-  # programs run on armhf's armmp kernel).
-  kdeb=$deb
-  case $flavour in *:*) kdeb=${flavour#*:} flavour=${flavour%%:*} ;; esac
+  # The kernel may be another architecture's (armel's: armhf's armmp).
+  read -r flavour kdeb < <(bash "$src/cmake/architectures.sh" kernel "$arch") ||
+    skip "Debian has no kernel for $arch"
   cache=$(cache_root)
   mkdir -p "$cache"
   dir=$cache/$deb-$(echo "$flavour $GUEST_PACKAGES $NOT_NEEDED" | md5sum | cut -c1-8)
@@ -230,7 +227,7 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
       skip "left out of this run (MAIN_KERNEL_LEAVE_OUT)" ;;
     esac
   done
-  if [ "$(arch_get "$arch" kernel)" = - ]; then
+  if [ -z "$(bash "$src/cmake/architectures.sh" kernel "$arch")" ]; then
     status "skip Debian has no kernel for $arch"
     skip "Debian has no kernel for $arch"
   fi
