@@ -23,10 +23,11 @@ emulated() { [ ${#emu[@]} -gt 0 ]; }
 # under qemu-system, where a system call costs many times what it costs here).
 hang=${E2E_HANG:-60}
 # Bytes of the machine's memory (MemTotal, SwapTotal, MemAvailable): Linux's
-# default overcommit refuses a private mapping larger than memory and swap,
-# so a case that maps more is skipped on a smaller machine, never passed.
+# default overcommit refuses a private mapping larger than memory and swap
+# (`room`), so a case that maps more is skipped on a smaller machine, never
+# passed.
 meminfo() { awk -v k="$1:" '$1 == k { printf "%.0f\n", $2 * 1024 }' /proc/meminfo; }
-maps() { [ $(($(meminfo MemTotal) + $(meminfo SwapTotal))) -gt "$1" ]; }
+room=$(($(meminfo MemTotal) + $(meminfo SwapTotal)))
 mib() { echo "$(($1 >> 20)) MiB"; }
 
 E_NOARG=$'\e[1;31mProper arguments not provided:\n  Usage: ./main <input path> <alignemnt>\e[0m\n'
@@ -115,8 +116,8 @@ read)
   edge=$E_UNFULL
   [ "$word_bits" = 64 ] || edge=$E_MALLOC
   for a in 4294967295 4294967296 4294967304; do
-    if [ "$word_bits" = 64 ] && ! maps $a; then
-      skip "alignment_$a" "memory and swap ($(mib $(($(meminfo MemTotal) + $(meminfo SwapTotal))))) hold no mapping of $(mib $a)"
+    if [ "$word_bits" = 64 ] && [ "$room" -le $a ]; then
+      skip "alignment_$a" "memory and swap ($(mib $room)) hold no mapping of $(mib $a)"
       continue
     fi
     check "alignment_$a" 1 "$ANN3" "$edge" run three.txt $a
