@@ -13,15 +13,20 @@ T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 cd "$T" || exit 1
 
-run() { "${emu[@]}" "$prog" "$@"; }
+# Seconds after which a run counts as hung: a run of the program on a
+# small fixture takes a fraction of one, so a hang fails in seconds with
+# its case's name (timeout's status 124). The large cases (`run_long`) take
+# `hang`: more on a slow machine (a guest under qemu-system, where a system
+# call costs many times what it costs here).
+limit=${E2E_LIMIT:-10}
+hang=${E2E_HANG:-60}
+run() { timeout "$limit" "${emu[@]}" "$prog" "$@"; }
+run_long() { timeout "$hang" "${emu[@]}" "$prog" "$@"; }
 # 32 or 64, from the program's ELF class byte.
 word_bits=$(($(od -An -j4 -N1 -tu1 "$prog") * 32))
 # The ELF machine (8 is MIPS), whichever the byte order.
 machine=$(($(od -An -j18 -N1 -tu1 "$prog") + $(od -An -j19 -N1 -tu1 "$prog")))
 emulated() { [ ${#emu[@]} -gt 0 ]; }
-# Seconds after which a run counts as hung: more on a slow machine (a guest
-# under qemu-system, where a system call costs many times what it costs here).
-hang=${E2E_HANG:-60}
 # Bytes of the machine's memory (MemTotal, SwapTotal, MemAvailable): Linux's
 # default overcommit refuses a private mapping larger than memory and swap
 # (`room`), so a case that maps more is skipped on a smaller machine, never
@@ -40,13 +45,24 @@ E_WRITE=$'\e[1;31mError writing output\e[0m\n'
 ann() { printf '\e[36mOpening '\''%s'\''...\e[0m\n' "$1"; }
 hex() { printf '0x%016X\n' "$@"; }
 
+# A command this machine lacks fails the group, wherever it was called
+# (bash runs this in a subshell: the mark is a file).
+command_not_found_handle() {
+  echo "FAIL $group: command not found: $1" >&2
+  : >"$T/not_found"
+  return 127
+}
 pass=0 fail=0 skipped=0
 # check NAME STATUS STDOUT STDERR COMMAND...
+# With E2E_TIMES set, each case's seconds are printed (where a slow
+# machine's time goes).
 check() {
-  local name=$1 want_rc=$2 want_out=$3 want_err=$4
+  local name=$1 want_rc=$2 want_out=$3 want_err=$4 t0=${EPOCHREALTIME-}
   shift 4
   "$@" >out 2>err </dev/null
   local rc=$?
+  [ -z "${E2E_TIMES:-}" ] || [ -z "$t0" ] ||
+    echo "time $group/$name $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') s"
   printf '%s' "$want_out" >want_out
   printf '%s' "$want_err" >want_err
   if [ "$rc" = "$want_rc" ] && cmp -s out want_out && cmp -s err want_err; then
@@ -146,7 +162,7 @@ read)
     skip big_record "$(mib "$(meminfo MemAvailable)") of memory available hold no record of 2 GiB"
   else
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
-      run big_record.txt 2147483656
+      run_long big_record.txt 2147483656
   fi
   flock -u 9
   rm -f big_record.txt
@@ -203,7 +219,7 @@ scale)
   awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "%05d   %05d\n", (i * 7919) % 100000, i % 99991 }' >two_million.txt
   awk '{ printf "0x%016X\n", $1 }' two_million.txt >want_list
   { ann two_million.txt; cat want_list; } >want_full
-  run two_million.txt 14 >full_out 2>full_err
+  run_long two_million.txt 14 >full_out 2>full_err
   rc=$?
   if [ $rc = 0 ] && cmp -s full_out want_full && [ ! -s full_err ]; then
     pass=$((pass + 1))
@@ -220,7 +236,7 @@ scale)
     skip peak_memory "no /usr/bin/time (Debian's time)"
   else
     limit=$(((16 * 2000000 + (2 << 20)) >> 10))
-    /usr/bin/time -f %M -o peak "$prog" two_million.txt 14 >/dev/null 2>&1
+    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 >/dev/null 2>&1
     rc=$?
     kib=$(tail -n 1 peak)
     if [ $rc = 0 ] && [ "$kib" -le $limit ]; then
@@ -234,9 +250,15 @@ scale)
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
-    # A hang would end as timeout's status 124, not as the message.
-    check endless_input_memory_limit 1 "$(ann /dev/stdin)"$'\n' "$E_MALLOC" \
-      eval 'yes "1 2" | (ulimit -v 200000; timeout "$hang" "$prog" /dev/stdin 4)'
+    # More records than 16 MiB of address space holds pairs for (16 bytes
+    # each, for 4 bytes of input): the mapping that fails is the message.
+    # From a file, not a pipe: the same records, each read a fraction of
+    # the cost (a guest under qemu-system pays 84 us a pipe read, 2 from
+    # a file). The program's own mappings take some 100 KiB of it.
+    yes '1 2' | head -c $((16 << 20)) >beyond.txt
+    check memory_limit 1 "$(ann beyond.txt)"$'\n' "$E_MALLOC" \
+      eval '(ulimit -v 16384; timeout "$hang" "$prog" beyond.txt 4)'
+    rm -f beyond.txt
   fi
   ;;
 load)
@@ -485,6 +507,10 @@ agree)
   ;;
 esac
 
+if [ -e "$T/not_found" ]; then
+  fail=$((fail + 1))
+  echo "FAIL $group: a command was not found"
+fi
 echo "$pass passed, $fail failed, $skipped skipped"
 [ "$fail" = 0 ] || exit 1
 # A group that checked nothing here is skipped, never passed (ctest's
