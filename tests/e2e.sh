@@ -56,13 +56,17 @@ pass=0 fail=0 skipped=0
 # check NAME STATUS STDOUT STDERR COMMAND...
 # With E2E_TIMES set, each case's seconds are printed (where a slow
 # machine's time goes).
+# since T0 NAME: with E2E_TIMES, the seconds since EPOCHREALTIME was T0.
+since() {
+  [ -z "${E2E_TIMES:-}" ] || [ -z "$1" ] ||
+    echo "time $group/$2 $(awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') s"
+}
 check() {
   local name=$1 want_rc=$2 want_out=$3 want_err=$4 t0=${EPOCHREALTIME-}
   shift 4
   "$@" >out 2>err </dev/null
   local rc=$?
-  [ -z "${E2E_TIMES:-}" ] || [ -z "$t0" ] ||
-    echo "time $group/$name $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') s"
+  since "$t0" "$name"
   printf '%s' "$want_out" >want_out
   printf '%s' "$want_err" >want_err
   if [ "$rc" = "$want_rc" ] && cmp -s out want_out && cmp -s err want_err; then
@@ -151,9 +155,9 @@ read)
   printf '17   42\n' >big_record.txt
   truncate -s 2147483656 big_record.txt
   # Each run fills 2 GiB: one at a time on this machine, however many
-  # builds test at once.
+  # builds test at once. (A kernel's guest runs alone and has no flock.)
   exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
-  flock 9
+  ! command -v flock >/dev/null || flock 9
   if [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
@@ -164,7 +168,7 @@ read)
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
       run_long big_record.txt 2147483656
   fi
-  flock -u 9
+  exec 9>&-
   rm -f big_record.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
@@ -216,28 +220,52 @@ output)
     eval '(run lines.txt 14 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})'
   ;;
 scale)
-  awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "%05d   %05d\n", (i * 7919) % 100000, i % 99991 }' >two_million.txt
-  awk '{ printf "0x%016X\n", $1 }' two_million.txt >want_list
-  { ann two_million.txt; cat want_list; } >want_full
-  run_long two_million.txt 14 >full_out 2>full_err
+  # Two million records, and their listing: a block of 99991 (a prime, so
+  # that no power-of-two share of the stack lines up with it) doubled past
+  # two million and cut there. Doubling copies; awk would print each line,
+  # which a guest under qemu-system takes many times longer to do.
+  t0=${EPOCHREALTIME-}
+  awk 'BEGIN { for (i = 0; i < 99991; i++) {
+      a = (i * 7919) % 100000
+      printf "%05d   %05d\n", a, i >"block.txt"; printf "0x%016X\n", a >"block.want" } }'
+  doubled() {  # FILE: its lines, doubled past two million, the first two million
+    cp "$1" x
+    while [ "$(wc -l <x)" -lt 2000000 ]; do cat x x >y && mv y x; done
+    head -n 2000000 x
+    rm -f x
+  }
+  doubled block.txt >two_million.txt
+  { ann two_million.txt; doubled block.want; } >want_full
+  rm -f block.txt block.want
+  since "$t0" input
+  # The listing, and where the kernel runs the program itself its peak
+  # memory, from one run: the data's floor of 16 bytes a record (each pair
+  # once) and 2 MiB, at the kernel's own page size.
+  t0=${EPOCHREALTIME-}
+  peak=
+  if emulated; then
+    run_long two_million.txt 14 >full_out 2>full_err
+  elif [ -x /usr/bin/time ]; then
+    peak=1
+    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
+  else
+    timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
+  fi
   rc=$?
+  since "$t0" two_million_lines
   if [ $rc = 0 ] && cmp -s full_out want_full && [ ! -s full_err ]; then
     pass=$((pass + 1))
   else
     fail=$((fail + 1))
     echo "FAIL $group/two_million_lines: status $rc, $(wc -l <full_out) lines"
   fi
-  rm -f want_list want_full full_out full_err
-  # Peak memory: the data's floor of 16 bytes a record (each pair once) and
-  # 2 MiB, at the kernel's own page size.
+  rm -f want_full full_out full_err
   if emulated; then
     skip peak_memory "the emulator's own memory would be measured"
-  elif [ ! -x /usr/bin/time ]; then
+  elif [ -z "$peak" ]; then
     skip peak_memory "no /usr/bin/time (Debian's time)"
   else
     limit=$(((16 * 2000000 + (2 << 20)) >> 10))
-    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 >/dev/null 2>&1
-    rc=$?
     kib=$(tail -n 1 peak)
     if [ $rc = 0 ] && [ "$kib" -le $limit ]; then
       pass=$((pass + 1))

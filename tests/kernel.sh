@@ -137,7 +137,10 @@ write_init() {  # FILE GROUP...
 groups="$*"
 EOF
   cat >>"$file" <<'EOF'
-export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_HANG=3000
+# Under TCG a run takes many times what it takes on the host: a hang still
+# fails its case within a minute, a large case within its group's hour;
+# each case's seconds are shown.
+export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_LIMIT=60 E2E_HANG=3000 E2E_TIMES=1
 busybox mount -t proc proc /proc
 busybox mount -t sysfs sys /sys
 busybox mount -t devtmpfs dev /dev
