@@ -343,21 +343,31 @@ faults)
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
                        [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
                        [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
-    # A clean traced run, one line per call: name, its index among the calls
-    # of that name, its role, the bytes on standard output before it, and
-    # the writes up to and including it.
-    calls_of() {  # INPUT ALIGNMENT
-      strace -qq -o trace -e trace=$CALLS "$prog" "$1" "$2" >clean_out 2>/dev/null
-      awk -v input="$1" '
+    # A clean traced run of the calls KINDS (all of them by default), one
+    # line per call: name, its index among the calls of that name, its role,
+    # the bytes on standard output before it ("?" where the writes were not
+    # traced), and the writes up to and including it.
+    calls_of() {  # INPUT ALIGNMENT [KINDS]
+      local kinds=${3:-$CALLS}
+      strace -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      awk -v input="$1" -v writes_traced="$([[ ,$kinds, = *,write,* ]] && echo 1)" '
         match($0, /^[a-z0-9_]+\(/) {
           name = substr($0, 1, RLENGTH - 1)
           k = ++count[name]
           role = name
           if (name == "openat") role = index($0, "\"" input "\"") ? "open_input" : "open_zero"
           if (name == "write") { writes++; role = $0 ~ /^write\(1,/ ? "write_out" : "write_err" }
-          print name, k, role, out + 0, writes + 0
+          print name, k, role, writes_traced ? out + 0 : "?", writes + 0
           if (role == "write_out") out += $NF
         }' trace
+    }
+    # What standard output holds as the K-th call of NAME is made: the run
+    # killed as it enters that call, with only NAME traced. (Tracing every
+    # write to count them costs a guest under qemu-system minutes a run.)
+    bytes_before() {  # NAME K INPUT ALIGNMENT
+      strace -qq -o /dev/null --seccomp-bpf -e trace="$1" \
+        -e inject="$1:signal=SIGKILL:when=$2" "$prog" "$3" "$4" >killed_out 2>/dev/null
+      stat -c %s killed_out
     }
     # Runs the program with the injections given, then a mark, so that the
     # comparison keeps a trailing line feed.
@@ -379,6 +389,7 @@ faults)
     fault() {
       local input=$1 align=$2 err=$3 also=${4:-} name k role bytes writes
       read -r name k role bytes writes
+      [ "$bytes" != "?" ] || bytes=$(bytes_before "$name" "$k" "$input" "$align")
       local rc=1 msg traced=$name inj=("$name:error=$err:when=$k")
       case $role in
         open_input) msg=$E_FOPEN ;;
@@ -419,12 +430,15 @@ faults)
     # Enough records that the stack grows through six blocks and gives pages
     # back between takes: the first, a middle and the last call of each
     # kind. strace counts calls up to 65535 only: the kinds with more (read
-    # and write) are failed on a run of three blocks instead.
+    # and write, a call a record and three a line) are failed on a run of
+    # three blocks instead, and left untraced on the larger one.
     awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
     head -c $((8 * 20000)) many.txt >several.txt
     declare -A covered=() made=()
     for input in many.txt several.txt; do
-      calls_of $input 8 >calls
+      kinds=$CALLS
+      [ $input = several.txt ] || kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
+      calls_of $input 8 "$kinds" >calls
       for name in ${CALLS//,/ }; do
         grep "^$name " calls >of_name
         total=$(grep -c . of_name)
