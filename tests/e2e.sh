@@ -567,21 +567,23 @@ trace)
   else
     [ -n "$page" ] ||
       skip page_multiples "no C-library program of this machine runs under the emulator to tell its page size"
-    # Three records: one block, the part of it past the last page that holds
-    # a pair given back by the first take.
+    # Three records: one block, the part of it past the page that holds the
+    # pairs given back by the first take.
     rm -f raw
     timeout "$limit" "${tracer[@]}" "$prog" three.txt 8 >/dev/null 2>&1
     rc_run=$?
     if trace three 3 8 0; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
-    # 200000 records: six blocks, the top one over two takes, so that a take
-    # gives back the pages the one before it handed out. The listing is not
+    # 199900 records: six blocks (64 KiB doubling to 2 MiB), the top one
+    # over two takes of at most 1 MiB, so that a take gives back the pages
+    # the one before it handed out; both of its give-backs start in an odd
+    # 4 KiB page, which a kernel of larger pages refuses. The listing is not
     # what is checked here: the reader leaves after the announcement, and
     # the run ends by SIGPIPE at its first line, every give-back made.
-    awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    awk 'BEGIN { for (i = 0; i < 199900; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
     rm -f raw
     timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
     rc_run=${PIPESTATUS[0]}
-    if trace many 200000 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
+    if trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
