@@ -451,7 +451,7 @@ trace)
   # A program that keeps PT_GNU_RELRO has it sealed with one mprotect (each
   # such link leaves the relocator something to apply).
   big=$(($(od -An -j5 -N1 -tu1 "$prog") == 2))
-  field() {  # OFFSET SIZE: an unsigned field of the program's ELF header
+  field() {  # OFFSET SIZE: an unsigned field of the program's ELF file
     local -a b
     read -ra b <<<"$(od -An -v -j"$1" -N"$2" -tu1 "$prog")"
     local v=0 i
@@ -472,7 +472,8 @@ trace)
   # One line per call: its name, its arguments with no spaces, its result's
   # first word (-1 on failure, in either tracer's notation).
   calls() {
-    awk 'sub(/^[0-9]+ +/, "") >= 0 && match($0, /^(openat|mmap2?|munmap|mprotect)\(/) {
+    awk '{ sub(/^[0-9]+ +/, "") }  # the process id
+      match($0, /^(openat|mmap2?|munmap|mprotect)\(/) {
       name = substr($0, 1, RLENGTH - 1)
       if (split(substr($0, RLENGTH + 1), part, /\) += /) != 2) next
       gsub(/, /, ",", part[1])
@@ -551,10 +552,10 @@ trace)
         print inside + 0
       }'
   }
-  # trace NAME RECORDS ALIGNMENT WANT_STATUS: the traced run's status is
-  # given, its calls verified.
+  # trace NAME RECORDS ALIGNMENT WANT_STATUS: the last traced run (its log
+  # in raw, its status in rc_run) checked; true if it passed.
   trace() {
-    local name=$1 records=$2 align=$3 want=$4 rc
+    local name=$1 records=$2 align=$3 want=$4
     calls raw >calls
     [ "$rc_run" = "$want" ] || echo "FAIL trace/$name: status $rc_run, want $want"
     verify "$name" "$records" "$align" <calls >verdict
