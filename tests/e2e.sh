@@ -456,6 +456,186 @@ faults)
     [ ${#made[@]} -ge 6 ] || { fail=$((fail + 1)); echo "FAIL $group: only ${!made[*]} traced"; }
   fi
   ;;
+trace)
+  # What reaches the kernel, from a traced run: strace here and in a
+  # kernel's guest, the emulator's own log under qemu-user (the same calls
+  # as the guest made them; tests/qemu_devzero.cpp only lets qemu map the
+  # zero device as a kernel does, and hides no call or result). Every
+  # mapping is what malloc asks for (no address, read and write, private,
+  # of the zero device just opened, offset 0; the record, blocks of whole
+  # pages, the two columns), every give-back and the RELRO seal succeed at
+  # the kernel's page, and the record buffer and every block come back
+  # whole. The page is the kernel's figure, never the program's.
+  traced=openat,mmap,munmap,mprotect tracer=() page=
+  if emulated; then
+    # The emulator's AT_PAGESZ, as its C library's loader sees it.
+    for ld in "${E2E_SYSROOT:-/nonexistent}"/lib*/ld*.so*; do
+      [ -f "$ld" ] || continue
+      page=$(timeout "$limit" "${emu[@]}" -E LD_SHOW_AUXV=1 -L "$E2E_SYSROOT" \
+        "$ld" --version 2>/dev/null | awk '$1 == "AT_PAGESZ:" { print $2; exit }')
+      break
+    done
+    tracer=("${emu[@]}" -d strace -D raw)
+  elif command -v strace >/dev/null; then
+    page=$(awk '$1 == "KernelPageSize:" { print $2 * 1024; exit }' /proc/self/smaps)
+    # mmap2 is the mapping call of 32-bit machines; the strace of a machine
+    # without them (mips64el's n64) knows no such name.
+    strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && traced+=,mmap2
+    tracer=(strace -f --seccomp-bpf -qq -o raw -e trace="$traced")
+  fi
+  # s390x passes mmap one argument, the address of a block of six, which
+  # qemu-s390x prints as it is: the arguments can't be read there.
+  arguments=1
+  if emulated && [ "$machine" = 22 ]; then
+    arguments=0
+    skip mmap_arguments "qemu-s390x prints the address of mmap's argument block, not the arguments"
+  fi
+  # A program that keeps PT_GNU_RELRO has it sealed with one mprotect (each
+  # such link leaves the relocator something to apply).
+  big=$(($(od -An -j5 -N1 -tu1 "$prog") == 2))
+  field() {  # OFFSET SIZE: an unsigned field of the program's ELF file
+    local -a b
+    read -ra b <<<"$(od -An -v -j"$1" -N"$2" -tu1 "$prog")"
+    local v=0 i
+    for ((i = 0; i < $2; i++)); do
+      v=$((v * 256 + b[big ? i : $2 - 1 - i]))
+    done
+    echo $v
+  }
+  if [ "$word_bits" = 64 ]; then
+    phoff=$(field 32 8) phentsize=$(field 54 2) phnum=$(field 56 2)
+  else
+    phoff=$(field 28 4) phentsize=$(field 42 2) phnum=$(field 44 2)
+  fi
+  relro=0
+  for ((i = 0; i < phnum; i++)); do
+    [ "$(field $((phoff + i * phentsize)) 4)" = $((0x6474e552)) ] && relro=1
+  done
+  # One line per call: its name, its arguments with no spaces, its result's
+  # first word (-1 on failure, in either tracer's notation).
+  calls() {
+    awk '{ sub(/^[0-9]+ +/, "") }  # the process id
+      match($0, /^(openat|mmap2?|munmap|mprotect)\(/) {
+      name = substr($0, 1, RLENGTH - 1)
+      if (split(substr($0, RLENGTH + 1), part, /\) += /) != 2) next
+      gsub(/, /, ",", part[1])
+      split(part[2], result, " ")
+      print name "\t" part[1] "\t" result[1]
+    }' "$1"
+  }
+  # verify NAME RECORDS ALIGNMENT < calls: the failures, one a line; the
+  # last line counts the give-backs that lie inside a mapping.
+  verify() {
+    awk -F '\t' -v run="$1" -v n="$2" -v align="$3" -v page="${page:-0}" \
+      -v relro=$relro -v arguments=$arguments '
+      function num(s,   v, i) {  # decimal, or hexadecimal after 0x
+        if (s !~ /^0x/) return s + 0
+        s = tolower(substr(s, 3))
+        for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+        return v
+      }
+      function pages(bytes) { return page ? int((bytes + page - 1) / page) * page : bytes }
+      function bad(what) { print "FAIL trace/" run ": " what ": " $1 "(" $2 ") = " $3 }
+      { split($2, a, ",") }
+      $1 == "openat" { if (a[2] == "\"/dev/zero\"") zero = $3; next }
+      $1 ~ /^mmap/ {
+        ++m
+        if ($3 !~ /^0x/) bad("failed")
+        start[m] = num($3)
+        if (!arguments) next
+        if (a[1] != "NULL") bad("an address asked for")
+        if (a[3] != "PROT_READ|PROT_WRITE") bad("protection")
+        if (a[4] != "MAP_PRIVATE") bad("flags")
+        if (a[5] != zero) bad("not the zero device just opened (" zero ")")
+        if (a[6] != "0") bad("offset")
+        length_of[m] = num(a[2])
+        next
+      }
+      $1 == "munmap" {
+        ++u
+        if ($3 != "0") bad("failed")
+        if (page && num(a[1]) % page) bad("not at a page of " page)
+        at[u] = num(a[1])
+        size[u] = num(a[2])
+        next
+      }
+      $1 == "mprotect" {
+        ++p
+        if ($3 != "0") bad("failed")
+        if (a[3] != "PROT_READ") bad("protection")
+        if (page && num(a[1]) % page) bad("not at a page of " page)
+      }
+      END {
+        $0 = ""
+        if (p != relro) print "FAIL trace/" run ": " p + 0 " mprotect calls, want " relro
+        if (arguments) {
+          # The record buffer first, the blocks of pairs, the two columns.
+          if (m < 4) print "FAIL trace/" run ": " m + 0 " mappings"
+          if (length_of[1] != align) print "FAIL trace/" run ": the record buffer is " length_of[1] " bytes, want " align
+          for (i = m - 1; i <= m; i++)
+            if (length_of[i] != 8 * n) print "FAIL trace/" run ": a column is " length_of[i] " bytes, want " 8 * n
+          for (i = 2; i <= m - 2; i++) {
+            if (page && length_of[i] % page) print "FAIL trace/" run ": a block of " length_of[i] " bytes, not pages of " page
+            held += length_of[i] / 16 - 1  # a header each
+          }
+          if (held < n) print "FAIL trace/" run ": the blocks hold " held " pairs, want " n
+          for (j = 1; j <= u; j++) {
+            for (i = 1; i <= m; i++)
+              if (at[j] >= start[i] && at[j] < start[i] + length_of[i]) break
+            if (i > m) { print "FAIL trace/" run ": munmap at " at[j] " outside every mapping"; continue }
+            back[i] += pages(size[j])
+            inside += at[j] > start[i]
+          }
+          for (i = 1; i <= m; i++) {
+            want = i < m - 1 ? pages(length_of[i]) : 0
+            if (back[i] != want) print "FAIL trace/" run ": mapping " i " of " length_of[i] " bytes: " back[i] + 0 " given back, want " want
+          }
+        }
+        print inside + 0
+      }'
+  }
+  # trace NAME RECORDS ALIGNMENT WANT_STATUS: the last traced run (its log
+  # in raw, its status in rc_run) checked; true if it passed.
+  trace() {
+    local name=$1 records=$2 align=$3 want=$4
+    calls raw >calls
+    [ "$rc_run" = "$want" ] || echo "FAIL trace/$name: status $rc_run, want $want"
+    verify "$name" "$records" "$align" <calls >verdict
+    sed '$d' verdict
+    inside=$(tail -n 1 verdict)
+    [ "$rc_run" = "$want" ] && [ "$(wc -l <verdict)" = 1 ]
+  }
+  if [ ${#tracer[@]} = 0 ]; then
+    skip all "strace is not installed (Debian's strace)"
+  else
+    [ -n "$page" ] ||
+      skip page_multiples "no C-library program of this machine runs under the emulator to tell its page size"
+    # Three records: one block, the part of it past the page that holds the
+    # pairs given back by the first take.
+    rm -f raw
+    timeout "$limit" "${tracer[@]}" "$prog" three.txt 8 >/dev/null 2>&1
+    rc_run=$?
+    if trace three 3 8 0; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
+    # 199900 records: six blocks (64 KiB doubling to 2 MiB), the top one
+    # over two takes of at most 1 MiB, so that a take gives back the pages
+    # the one before it handed out; both of its give-backs start in an odd
+    # 4 KiB page, which a kernel of larger pages refuses. The listing is not
+    # what is checked here: the reader leaves after the announcement, and
+    # the run ends by SIGPIPE at its first line, every give-back made.
+    awk 'BEGIN { for (i = 0; i < 199900; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    rm -f raw
+    timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
+    rc_run=${PIPESTATUS[0]}
+    if trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
+      pass=$((pass + 1))
+    else
+      fail=$((fail + 1))
+      [ "$arguments" = 0 ] || [ "$inside" -ge 2 ] ||
+        echo "FAIL trace/many: $inside give-backs inside a mapping, want 2 or more (none between takes)"
+    fi
+    rm -f many.txt raw calls verdict
+  fi
+  ;;
 agree)
   # One input set, one expected transcript for every architecture: each
   # case's status, standard output and standard error, byte for byte.

@@ -85,6 +85,11 @@ TEST(pair_stack, refills_after_popping_into_a_lower_block) {
   prog::pair_stack_free(st);
 }
 
+// A drain holds at most this much twice, on the stack and in the columns:
+// a take hands out no more, and stops short of it only at its block's first
+// pair, so the stack gives its memory back a MiB at a time.
+constexpr usize TAKE_MOST_BYTES = usize(1) << 20;
+
 TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
   machine_page_size page;
   prog::pair_stack st{};
@@ -95,7 +100,12 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
     prog::pair_span span = prog::pair_stack_take(st);
     ++takes;
     ASSERT_GT(span.end, span.begin);
-    ASSERT_LE(u64(span.end - span.begin), prog::PAIR_STACK_TAKE);
+    const usize bytes = usize(span.end - span.begin) * sizeof(prog::line_pair);
+    ASSERT_LE(bytes, TAKE_MOST_BYTES) << "take " << takes;
+    // The block's first pair follows its header.
+    if (bytes < TAKE_MOST_BYTES)
+      EXPECT_EQ(span.begin, st.base + 1)
+          << "take " << takes << " stopped short inside its block";
     if (last) EXPECT_FALSE(mapped(last)) << "take " << takes << " kept pages";
     ASSERT_TRUE(mapped(span.begin));
     ASSERT_TRUE(mapped(span.end - 1));
@@ -104,9 +114,6 @@ TEST(pair_stack, takes_give_back_the_pages_they_emptied) {
     last = span.begin + (span.end - span.begin) / 2;
   }
   EXPECT_EQ(want, 0u);
-  // The top block in four takes, the one below it (2 MiB) in two, the five
-  // smaller ones whole.
-  EXPECT_EQ(takes, 4u + 2u + 5u);
   prog::pair_stack_free(st);
   EXPECT_FALSE(mapped(last));
   prog::page_size = prog::PAGE_DEFAULT;
@@ -247,15 +254,21 @@ struct slow_pipe {
   }
 };
 
+// The most Linux's read transfers in one call (MAX_RW_COUNT: INT_MAX rounded
+// down to a 4 KiB page), which is below 2^31, the count a 32-bit kernel
+// takes for a negative size and refuses.
+constexpr prog::usize MAX_RW_COUNT = 0x7ffff000;
+
 TEST(read_count, never_asks_more_than_one_read_may) {
   struct {
     prog::usize n, want;
   } cases[] = {{0, 0},
                {8, 8},
-               {prog::READ_MAX - 1, prog::READ_MAX - 1},
-               {prog::READ_MAX, prog::READ_MAX},
-               {prog::READ_MAX + 1, prog::READ_MAX},
-               {~prog::usize(0), prog::READ_MAX}};
+               {MAX_RW_COUNT - 1, MAX_RW_COUNT - 1},
+               {MAX_RW_COUNT, MAX_RW_COUNT},
+               {MAX_RW_COUNT + 1, MAX_RW_COUNT},
+               {prog::usize(1) << 31, MAX_RW_COUNT},
+               {~prog::usize(0), MAX_RW_COUNT}};
   for (auto c : cases) EXPECT_EQ(prog::read_count(c.n), c.want) << c.n;
 }
 
