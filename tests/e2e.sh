@@ -343,31 +343,53 @@ faults)
     declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
                        [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
                        [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
-    # A clean traced run of the calls KINDS (all of them by default), one
-    # line per call: name, its index among the calls of that name, its role,
-    # the bytes on standard output before it ("?" where the writes were not
-    # traced), and the writes up to and including it.
-    calls_of() {  # INPUT ALIGNMENT [KINDS]
-      local kinds=${3:-$CALLS}
-      strace -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
-      awk -v input="$1" -v writes_traced="$([[ ,$kinds, = *,write,* ]] && echo 1)" '
+    # One line per call of a trace: name, its index among the calls of that
+    # name, its role, the bytes on standard output before it, and the writes
+    # up to and including it. (-f, without which strace drops --seccomp-bpf
+    # and stops at every call, puts the process id first.)
+    calls_in() {  # TRACE INPUT
+      awk -v input="$2" '
+        { sub(/^[0-9]+ +/, "") }
         match($0, /^[a-z0-9_]+\(/) {
           name = substr($0, 1, RLENGTH - 1)
           k = ++count[name]
           role = name
           if (name == "openat") role = index($0, "\"" input "\"") ? "open_input" : "open_zero"
           if (name == "write") { writes++; role = $0 ~ /^write\(1,/ ? "write_out" : "write_err" }
-          print name, k, role, writes_traced ? out + 0 : "?", writes + 0
+          print name, k, role, out + 0, writes + 0
           if (role == "write_out") out += $NF
-        }' trace
+        }' "$1"
     }
-    # What standard output holds as the K-th call of NAME is made: the run
-    # killed as it enters that call, with only NAME traced. (Tracing every
-    # write to count them costs a guest under qemu-system minutes a run.)
-    bytes_before() {  # NAME K INPUT ALIGNMENT
-      strace -qq -o /dev/null --seccomp-bpf -e trace="$1" \
-        -e inject="$1:signal=SIGKILL:when=$2" "$prog" "$3" "$4" >killed_out 2>/dev/null
-      stat -c %s killed_out
+    # A clean traced run of every call, into clean_out.
+    calls_of() {  # INPUT ALIGNMENT
+      strace -f -qq -o trace --seccomp-bpf -e trace="$CALLS" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      calls_in trace "$1"
+    }
+    # The same for every call but the reads and the writes, which a large
+    # input makes by the hundred thousand (a guest under qemu-system takes
+    # minutes to be stopped at each): the writes are traced only as far as
+    # the first that comes after all the other calls, where the run is
+    # ended by failing it (the M-th write, M doubling from 4 until that run
+    # makes the calls of the clean one); the bytes before each call are
+    # those writes'.
+    calls_but_reads_and_writes_of() {  # INPUT ALIGNMENT
+      local kinds m=4
+      kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
+      strace -f -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      calls_in trace "$1" | cut -d' ' -f1-3 >calls_clean
+      while :; do
+        strace -f -qq -o trace --seccomp-bpf -e trace="$kinds,write" \
+          -e inject=write:error=EIO:when=$m "$prog" "$1" "$2" >/dev/null 2>&1
+        calls_in trace "$1" | grep -v '^write ' >calls_cut
+        cut -d' ' -f1-3 calls_cut | cmp -s - calls_clean && break
+        [ "$(grep -c . calls_cut)" -lt "$(grep -c . calls_clean)" ] || {
+          fail=$((fail + 1))
+          echo "FAIL $group: the run cut at write $m made other calls than the clean one" >&2
+          break
+        }
+        m=$((m * 2))
+      done
+      cat calls_cut
     }
     # Runs the program with the injections given, then a mark, so that the
     # comparison keeps a trailing line feed.
@@ -389,7 +411,6 @@ faults)
     fault() {
       local input=$1 align=$2 err=$3 also=${4:-} name k role bytes writes
       read -r name k role bytes writes
-      [ "$bytes" != "?" ] || bytes=$(bytes_before "$name" "$k" "$input" "$align")
       local rc=1 msg traced=$name inj=("$name:error=$err:when=$k")
       case $role in
         open_input) msg=$E_FOPEN ;;
@@ -436,9 +457,11 @@ faults)
     head -c $((8 * 20000)) many.txt >several.txt
     declare -A covered=() made=()
     for input in many.txt several.txt; do
-      kinds=$CALLS
-      [ $input = several.txt ] || kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
-      calls_of $input 8 "$kinds" >calls
+      if [ $input = many.txt ]; then
+        calls_but_reads_and_writes_of $input 8 >calls
+      else
+        calls_of $input 8 >calls
+      fi
       for name in ${CALLS//,/ }; do
         grep "^$name " calls >of_name
         total=$(grep -c . of_name)
