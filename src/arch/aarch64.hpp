@@ -1,19 +1,12 @@
-// aarch64 Linux: the system-call instruction, the call numbers, the entry stub.
-// Number in x8, arguments in x0 to x5, result in x0; `svc #0`.
-// The generic table has no `open`: the callers use `openat`.
+// aarch64 Linux: the system-call instruction and the entry stub; the call
+// numbers are the kernel's generic table. Number in x8, arguments in x0 to
+// x5, result in x0; `svc #0`.
 #pragma once
+
+#include "generic_calls.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_openat = 56;
-inline constexpr long NR_close = 57;
-inline constexpr long NR_read = 63;
-inline constexpr long NR_write = 64;
-inline constexpr long NR_exit_group = 94;
-inline constexpr long NR_munmap = 215;
-inline constexpr long NR_mprotect = 226;
-inline constexpr long NR_prctl = 167;
-inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_AARCH64_RELATIVE.

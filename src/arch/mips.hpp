@@ -1,11 +1,10 @@
-// 32-bit MIPS Linux, o32 ABI (mipsel and big-endian mips): the system-call
-// instruction, the call numbers, the entry stub. Number in v0 ($2, 4000 + n),
-// arguments in a0 to a3 ($4 to $7) and, for a fifth and sixth, at 16($sp)
-// and 20($sp) of the caller's frame; result in v0; `syscall`. On failure the
-// kernel sets a3 and leaves the positive errno in v0: the layer negates it,
-// so that callers see -errno as everywhere else. The call clobbers $1, $3,
-// $8 to $15, $24, $25, hi and lo.
+// 32-bit MIPS Linux, o32 ABI (mipsel and big-endian mips): the call numbers
+// (4000 + n), the six-argument system call and the entry stub; the rest of
+// the system call is mips_syscall.hpp's. A fifth and sixth argument go at
+// 16($sp) and 20($sp) of the caller's frame.
 #pragma once
+
+#include "mips_syscall.hpp"
 
 namespace prog::arch {
 
@@ -23,66 +22,6 @@ inline constexpr long OPEN_LARGEFILE = 020000;  // MIPS's value, not x86's
 // What the program relocates itself with (reloc.cpp): R_MIPS_REL32, in REL
 // entries.
 inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
-
-// Release 6 has no hi and lo: its multiply and divide write general
-// registers.
-#if __mips_isa_rev >= 6
-#define PROG_MIPS_CLOBBERS                                                 \
-  "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", \
-      "$25", "memory"
-#else
-#define PROG_MIPS_CLOBBERS                                                 \
-  "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", \
-      "$25", "hi", "lo", "memory"
-#endif
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a3 asm("$7");
-  asm volatile("syscall" : "+r"(v0), "=r"(a3) : "r"(a0) : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7") = d;
-  asm volatile("syscall"
-               : "+r"(v0), "+r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
 
 // The kernel takes the fifth and sixth arguments from 16($sp) and 20($sp):
 // a frame of its own around the call holds them, 8-byte aligned as sp must
@@ -107,6 +46,8 @@ inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
 }
 
 #undef PROG_MIPS_CLOBBERS
+#undef PROG_MIPS_HI_LO
+#undef PROG_MIPS_O32_TEMPS
 
 }  // namespace prog::arch
 

@@ -1,10 +1,10 @@
-// MIPS64 Linux, n64 ABI (mips64el): the system-call instruction, the call
-// numbers, the entry stub. Number in v0 ($2, 5000 + n), arguments in $4 to
-// $9, result in v0; `syscall`. On failure the kernel sets a3 ($7) and leaves
-// the positive errno in v0: the layer negates it, so that callers see -errno
-// as everywhere else. The call clobbers $1, $3, $10 to $15, $24, $25, hi and
-// lo.
+// MIPS64 Linux, n64 ABI (mips64el and big-endian mips64): the call numbers
+// (5000 + n), the six-argument system call and the entry stub; the rest of
+// the system call is mips_syscall.hpp's. A fifth and sixth argument go in
+// a4 and a5 ($8 and $9).
 #pragma once
+
+#include "mips_syscall.hpp"
 
 namespace prog::arch {
 
@@ -23,65 +23,6 @@ inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on n64
 inline constexpr relocs RELOCS{
     .relative = {3 | 18 << 8}, .mips_local_got = true, .mips64_info = true};
 
-// Release 6 has no hi and lo: its multiply and divide write general
-// registers.
-#if __mips_isa_rev >= 6
-#define PROG_MIPS64_CLOBBERS \
-  "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "memory"
-#else
-#define PROG_MIPS64_CLOBBERS                                                \
-  "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "hi", \
-      "lo", "memory"
-#endif
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a3 asm("$7");
-  asm volatile("syscall" : "+r"(v0), "=r"(a3) : "r"(a0) : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7") = d;
-  asm volatile("syscall"
-               : "+r"(v0), "+r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
                                                 long d, long e, long f) {
   register long v0 asm("$2") = n;
@@ -94,11 +35,13 @@ inline constexpr relocs RELOCS{
   asm volatile("syscall"
                : "+r"(v0), "+r"(a3)
                : "r"(a0), "r"(a1), "r"(a2), "r"(a4), "r"(a5)
-               : PROG_MIPS64_CLOBBERS);
+               : PROG_MIPS_CLOBBERS);
   return a3 ? -v0 : v0;
 }
 
-#undef PROG_MIPS64_CLOBBERS
+#undef PROG_MIPS_CLOBBERS
+#undef PROG_MIPS_HI_LO
+#undef PROG_MIPS_O32_TEMPS
 
 }  // namespace prog::arch
 

@@ -1,22 +1,13 @@
-// 32-bit PowerPC Linux (big-endian): the call numbers and the entry stub; the
-// system call itself is powerpc_sc.hpp's.
+// 32-bit PowerPC Linux (big-endian): mmap's number, the open flag and the
+// entry stub; the system call and the other numbers are powerpc_sc.hpp's.
 #pragma once
 
 #include "powerpc_sc.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_read = 3;
-inline constexpr long NR_write = 4;
-inline constexpr long NR_close = 6;
-inline constexpr long NR_munmap = 91;
-inline constexpr long NR_prctl = 171;
-inline constexpr long NR_mprotect = 125;
-inline constexpr long NR_mmap =
-    192;  // mmap2: its offset counts pages; ours is 0
-inline constexpr long NR_exit_group = 234;
-inline constexpr long NR_openat = 286;
-inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
+// mmap2: its offset counts pages; ours is 0.
+inline constexpr long NR_mmap = 192;
 inline constexpr long OPEN_LARGEFILE = 0200000;
 // What the program relocates itself with (reloc.cpp): R_PPC_RELATIVE, which
 // the link leaves for every GOT slot, even plain code's.

@@ -2,10 +2,21 @@
 // r0, arguments in r3 to r8, result in r3; `sc`. A failure comes back as a
 // positive errno with cr0's summary-overflow bit set: turned into -errno
 // here, so that callers keep one rule. The call clobbers r0, r4 to r12,
-// ctr, xer and cr0.
+// ctr, xer and cr0. The kernel has one table for the three: its numbers
+// but mmap's, which differs, are here.
 #pragma once
 
 namespace prog::arch {
+
+inline constexpr long NR_read = 3;
+inline constexpr long NR_write = 4;
+inline constexpr long NR_close = 6;
+inline constexpr long NR_munmap = 91;
+inline constexpr long NR_mprotect = 125;
+inline constexpr long NR_prctl = 171;
+inline constexpr long NR_exit_group = 234;
+inline constexpr long NR_openat = 286;
+inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 
 #define PPC_SC "sc\n\tbns+ 1f\n\tneg 3, 3\n1:"
 #define PPC_SC_CLOBBERS "ctr", "xer", "cr0", "memory"

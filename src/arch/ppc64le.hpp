@@ -1,21 +1,12 @@
-// ppc64le Linux (ELFv2): the call numbers and the entry stub; the system
-// call itself is powerpc_sc.hpp's.
+// ppc64le Linux (ELFv2): mmap's number and the entry stub; the system call
+// and the other numbers are powerpc_sc.hpp's.
 #pragma once
 
 #include "powerpc_sc.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_read = 3;
-inline constexpr long NR_write = 4;
-inline constexpr long NR_close = 6;
 inline constexpr long NR_mmap = 90;
-inline constexpr long NR_munmap = 91;
-inline constexpr long NR_mprotect = 125;
-inline constexpr long NR_prctl = 171;
-inline constexpr long NR_exit_group = 234;
-inline constexpr long NR_openat = 286;
-inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_PPC64_RELATIVE.
 inline constexpr relocs RELOCS{.relative = {22}};

@@ -1,19 +1,12 @@
-// riscv64 Linux: the system-call instruction, the call numbers, the entry stub.
-// Number in a7, arguments in a0 to a5, result in a0; `ecall`.
-// The generic table has no `open`: the callers use `openat`.
+// riscv64 Linux: the system-call instruction and the entry stub; the call
+// numbers are the kernel's generic table. Number in a7, arguments in a0 to
+// a5, result in a0; `ecall`.
 #pragma once
+
+#include "generic_calls.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_openat = 56;
-inline constexpr long NR_close = 57;
-inline constexpr long NR_read = 63;
-inline constexpr long NR_write = 64;
-inline constexpr long NR_exit_group = 94;
-inline constexpr long NR_munmap = 215;
-inline constexpr long NR_mprotect = 226;
-inline constexpr long NR_prctl = 167;
-inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_RISCV_RELATIVE.
