@@ -69,24 +69,21 @@ inline constexpr relocs RELOCS{.relative = {1027}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc. Clear the frame pointer so that
-// backtraces end here, hand that pointer over with sp aligned to 16 bytes,
-// and never come back (`bl` sets the link register itself). The relocator
-// comes first: it takes that pointer and the load bias and gives the pointer
-// back.
+// The kernel leaves sp pointing at argc. The relocator comes first; the driver
+// never returns. The load bias is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, %function\n"                                            \
-      "_start:\n"                                                            \
-      "  mov x29, #0\n"                                                      \
-      "  mov x0, sp\n"                                                       \
-      "  adrp x1, __ehdr_start\n"                                            \
-      "  add x1, x1, :lo12:__ehdr_start\n"                                   \
-      "  and sp, x0, #-16\n"                                                 \
-      "  bl prog_relocate\n"                                                 \
-      "  bl " driver "\n"                                                    \
-      "  brk #0\n"                                                           \
+#define ARCH_ENTRY_STUB(driver)                                                        \
+  asm(".text\n"                                                                        \
+      ".global _start\n"                                                               \
+      ".type _start, %function\n"                                                      \
+      "_start:\n"                                                                      \
+      "  mov x29, #0\n"                    /* no frame pointer: backtraces end here */ \
+      "  mov x0, sp\n"                     /* the 1st argument: argc's address */      \
+      "  adrp x1, __ehdr_start\n"          /* 2nd: the load bias, its page, */         \
+      "  add x1, x1, :lo12:__ehdr_start\n" /* plus its offset in it */                 \
+      "  and sp, x0, #-16\n"               /* sp 16-byte aligned, as the ABI wants */  \
+      "  bl prog_relocate\n"               /* argc's address back in x0 */             \
+      "  bl " driver "\n"                  /* its one argument; never returns */       \
+      "  brk #0\n"                         /* a trap if it ever returned */            \
       ".size _start, . - _start\n")
 // clang-format on

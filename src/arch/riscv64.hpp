@@ -69,28 +69,26 @@ inline constexpr relocs RELOCS{.relative = {3}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc, 16-byte aligned. The linker may
-// turn accesses to small globals into gp-relative ones, and nothing else
-// sets gp: load it first, PC-relative and unrelaxed (else this very load
-// would become gp-relative), and the load bias alike. Clear the frame
-// pointer, hand the stack pointer and the bias to the relocator, what it
-// gives back to the driver, and never come back.
+// The kernel leaves sp pointing at argc, 16-byte aligned. The linker may turn
+// accesses to small globals into gp-relative ones (relaxation), and nothing
+// else sets gp: it is set first, by a load kept from that itself. The load bias
+// is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  .option push\n"                                                     \
-      "  .option norelax\n"                                                  \
-      "  lla gp, __global_pointer$\n"                                        \
-      "  lla a1, __ehdr_start\n"                                             \
-      "  .option pop\n"                                                      \
-      "  li s0, 0\n"                                                         \
-      "  mv a0, sp\n"                                                        \
-      "  andi sp, sp, -16\n"                                                 \
-      "  call prog_relocate\n"                                               \
-      "  call " driver "\n"                                                  \
-      "  unimp\n"                                                            \
+#define ARCH_ENTRY_STUB(driver)                                                         \
+  asm(".text\n"                                                                         \
+      ".global _start\n"                                                                \
+      ".type _start, @function\n"                                                       \
+      "_start:\n"                                                                       \
+      "  .option push\n"              /* the assembler's options saved, */              \
+      "  .option norelax\n"           /* and the two loads below kept PC-relative: */   \
+      "  lla gp, __global_pointer$\n" /* gp, the base of relaxed accesses */            \
+      "  lla a1, __ehdr_start\n"      /* the relocator's 2nd argument: the load bias */ \
+      "  .option pop\n"               /* relaxation back on */                          \
+      "  li s0, 0\n"                  /* no frame pointer: backtraces end here */       \
+      "  mv a0, sp\n"                 /* 1st argument: argc's address */                \
+      "  andi sp, sp, -16\n"          /* 16-byte aligned, as the ABI wants */           \
+      "  call prog_relocate\n"        /* argc's address back in a0 */                   \
+      "  call " driver "\n"           /* its one argument; never returns */             \
+      "  unimp\n"                     /* a trap if it ever returned */                  \
       ".size _start, . - _start\n")
 // clang-format on
