@@ -1,19 +1,12 @@
-// aarch64 Linux: the system-call instruction, the call numbers, the entry stub.
-// Number in x8, arguments in x0 to x5, result in x0; `svc #0`.
-// The generic table has no `open`: the callers use `openat`.
+// aarch64 Linux: the system-call instruction and the entry stub; the call
+// numbers are the kernel's generic table. Number in x8, arguments in x0 to
+// x5, result in x0; `svc #0`.
 #pragma once
+
+#include "generic_calls.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_openat = 56;
-inline constexpr long NR_close = 57;
-inline constexpr long NR_read = 63;
-inline constexpr long NR_write = 64;
-inline constexpr long NR_exit_group = 94;
-inline constexpr long NR_munmap = 215;
-inline constexpr long NR_mprotect = 226;
-inline constexpr long NR_prctl = 167;
-inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_AARCH64_RELATIVE.
@@ -76,24 +69,21 @@ inline constexpr relocs RELOCS{.relative = {1027}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc. Clear the frame pointer so that
-// backtraces end here, hand that pointer over with sp aligned to 16 bytes,
-// and never come back (`bl` sets the link register itself). The relocator
-// comes first: it takes that pointer and the load bias and gives the pointer
-// back.
+// The kernel leaves sp pointing at argc. The relocator comes first; the driver
+// never returns. The load bias is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, %function\n"                                            \
-      "_start:\n"                                                            \
-      "  mov x29, #0\n"                                                      \
-      "  mov x0, sp\n"                                                       \
-      "  adrp x1, __ehdr_start\n"                                            \
-      "  add x1, x1, :lo12:__ehdr_start\n"                                   \
-      "  and sp, x0, #-16\n"                                                 \
-      "  bl prog_relocate\n"                                                 \
-      "  bl " driver "\n"                                                    \
-      "  brk #0\n"                                                           \
+#define ARCH_ENTRY_STUB(driver)                                                        \
+  asm(".text\n"                                                                        \
+      ".global _start\n"                                                               \
+      ".type _start, %function\n"                                                      \
+      "_start:\n"                                                                      \
+      "  mov x29, #0\n"                    /* no frame pointer: backtraces end here */ \
+      "  mov x0, sp\n"                     /* the 1st argument: argc's address */      \
+      "  adrp x1, __ehdr_start\n"          /* 2nd: the load bias, its page, */         \
+      "  add x1, x1, :lo12:__ehdr_start\n" /* plus its offset in it */                 \
+      "  and sp, x0, #-16\n"               /* sp 16-byte aligned, as the ABI wants */  \
+      "  bl prog_relocate\n"               /* argc's address back in x0 */             \
+      "  bl " driver "\n"                  /* its one argument; never returns */       \
+      "  brk #0\n"                         /* a trap if it ever returned */            \
       ".size _start, . - _start\n")
 // clang-format on

@@ -100,39 +100,35 @@ inline constexpr relocs RELOCS{.relative = {27}};
 }  // namespace prog::arch
 
 // The kernel leaves sp ($30) pointing at argc, and nothing has set gp ($29).
-// Compute it from this code's own address (br gives it, ldgp adds the
-// link-time distance to gp), so that it holds wherever the program is
-// loaded; then reach __ehdr_start (the load bias), the relocator and the
-// driver gp-relatively, not through the GOT, whose slots hold link-time
-// addresses until the relocator is done. A callee computes its own gp from
-// $27, so $27 holds the callee at each call, and gp is computed again from
-// the return address after one. The frame pointer ($15) is cleared, sp
-// handed over in $16 and aligned to 16 bytes; the relocator gives it back.
+// The GOT's slots hold link-time addresses until the relocator is done: what
+// the stub reaches, it reaches gp-relatively. A callee computes its own gp from
+// $27, so $27 holds the callee at each call. The load bias is where
+// __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      ".ent _start\n"                                                        \
-      "_start:\n"                                                            \
-      "  .frame $30, 0, $26, 0\n"                                            \
-      "  br $29, 1f\n"                                                       \
-      "1:\n"                                                                 \
-      "  ldgp $29, 0($29)\n"                                                 \
-      "  .prologue 0\n"                                                      \
-      "  mov $30, $16\n"                                                     \
-      "  ldah $17, __ehdr_start($29) !gprelhigh\n"                           \
-      "  lda $17, __ehdr_start($17) !gprellow\n"                             \
-      "  bic $30, 15, $30\n"                                                 \
-      "  mov $31, $15\n"                                                     \
-      "  ldah $27, prog_relocate($29) !gprelhigh\n"                          \
-      "  lda $27, prog_relocate($27) !gprellow\n"                            \
-      "  jsr $26, ($27), prog_relocate\n"                                    \
-      "  ldgp $29, 0($26)\n"                                                 \
-      "  mov $0, $16\n"                                                      \
-      "  ldah $27, " driver "($29) !gprelhigh\n"                             \
-      "  lda $27, " driver "($27) !gprellow\n"                               \
-      "  jsr $26, ($27), " driver "\n"                                       \
-      "  call_pal 0x81\n"                  /* bpt: never reached */         \
+#define ARCH_ENTRY_STUB(driver)                                                                     \
+  asm(".text\n"                                                                                     \
+      ".global _start\n"                                                                            \
+      ".type _start, @function\n"                                                                   \
+      ".ent _start\n"                               /* for the unwinder, with .frame and .end */    \
+      "_start:\n"                                                                                   \
+      "  .frame $30, 0, $26, 0\n"                   /* no frame; the return address in $26 */       \
+      "  br $29, 1f\n"                              /* $29: the run-time address of 1 */            \
+      "1:\n"                                                                                        \
+      "  ldgp $29, 0($29)\n"                        /* gp: that plus the distance from 1 to gp */   \
+      "  .prologue 0\n"                             /* gp computed from 1, not from $27 */          \
+      "  mov $30, $16\n"                            /* the 1st argument: argc's address */          \
+      "  ldah $17, __ehdr_start($29) !gprelhigh\n"  /* 2nd: the load bias, gp-relative, */          \
+      "  lda $17, __ehdr_start($17) !gprellow\n"    /* high half and low */                         \
+      "  bic $30, 15, $30\n"                        /* sp aligned down to 16 bytes */               \
+      "  mov $31, $15\n"                            /* no frame pointer: backtraces end here */     \
+      "  ldah $27, prog_relocate($29) !gprelhigh\n" /* $27: the relocator, */                       \
+      "  lda $27, prog_relocate($27) !gprellow\n"   /* gp-relative too */                           \
+      "  jsr $26, ($27), prog_relocate\n"           /* argc's address back in $0 */                 \
+      "  ldgp $29, 0($26)\n"                        /* gp again, from here: a call may change it */ \
+      "  mov $0, $16\n"                             /* the driver's one argument */                 \
+      "  ldah $27, " driver "($29) !gprelhigh\n"    /* $27: the driver, */                          \
+      "  lda $27, " driver "($27) !gprellow\n"      /* gp-relative */                               \
+      "  jsr $26, ($27), " driver "\n"              /* never returns */                             \
+      "  call_pal 0x81\n"                           /* bpt: a trap if it ever returned */           \
       ".end _start\n")
 // clang-format on

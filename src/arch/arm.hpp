@@ -23,8 +23,11 @@ inline constexpr long OPEN_LARGEFILE = 0400000;
 // entries.
 inline constexpr relocs RELOCS{.relative = {23}};
 
-#define ARM_SVC \
-  "mov %[saved], r7\n\tmov r7, %[nr]\n\tsvc #0\n\tmov r7, %[saved]"
+#define ARM_SVC                                           \
+  "mov %[saved], r7\n\t" /* Thumb's frame pointer kept */ \
+  "mov r7, %[nr]\n\t"    /* the number */                 \
+  "svc #0\n\t"           /* into the kernel */            \
+  "mov r7, %[saved]"     /* the frame pointer back */
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a) {
   register long r0 asm("r0") = a;
@@ -94,33 +97,30 @@ inline constexpr relocs RELOCS{.relative = {23}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc. Clear both frame pointers (r11 in
-// ARM code, r7 in Thumb) and the link register so that backtraces end here,
-// hand that pointer and the load bias (the word at 2, a link-time distance,
-// plus its own address) to the relocator, what it gives back to the driver,
-// with sp aligned to 16 bytes, and never come back. Every instruction here
-// is valid in ARM and in Thumb-2 code alike.
+// The kernel leaves sp pointing at argc. Every instruction here is valid in ARM
+// and in Thumb-2 code alike. The load bias is where __ehdr_start lies: it is
+// linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, %function\n"                                            \
-      "_start:\n"                                                            \
-      "  mov r0, sp\n"                                                       \
-      "  adr r2, 2f\n"                                                       \
-      "  ldr r1, [r2]\n"                                                     \
-      "  add r1, r1, r2\n"                                                   \
-      "  mov r2, #0\n"                                                       \
-      "  mov r7, r2\n"                                                       \
-      "  mov r11, r2\n"                                                      \
-      "  mov lr, r2\n"                                                       \
-      "  bic r2, r0, #15\n"                                                  \
-      "  mov sp, r2\n"                                                       \
-      "  bl prog_relocate\n"                                                 \
-      "  bl " driver "\n"                                                    \
-      "  bkpt #0\n"                                                          \
-      "  .p2align 2\n"                                                       \
-      "2:\n"                                                                 \
-      "  .word __ehdr_start - 2b\n"                                          \
+#define ARCH_ENTRY_STUB(driver)                                                       \
+  asm(".text\n"                                                                       \
+      ".global _start\n"                                                              \
+      ".type _start, %function\n"                                                     \
+      "_start:\n"                                                                     \
+      "  mov r0, sp\n"              /* the 1st argument: argc's address */            \
+      "  adr r2, 2f\n"              /* the run-time address of the word at 2, */      \
+      "  ldr r1, [r2]\n"            /* that word: the distance to __ehdr_start, */    \
+      "  add r1, r1, r2\n"          /* 2nd: their sum, the load bias */               \
+      "  mov r2, #0\n"              /* zero, for the next three: */                   \
+      "  mov r7, r2\n"              /* Thumb's frame pointer, */                      \
+      "  mov r11, r2\n"             /* ARM's, */                                      \
+      "  mov lr, r2\n"              /* and the link register: backtraces end here */  \
+      "  bic r2, r0, #15\n"         /* aligned down to 16 bytes, in r2: */            \
+      "  mov sp, r2\n"              /* Thumb-2 writes sp by mov, add and sub alone */ \
+      "  bl prog_relocate\n"        /* argc's address back in r0 */                   \
+      "  bl " driver "\n"           /* its one argument; never returns */             \
+      "  bkpt #0\n"                 /* a trap if it ever returned */                  \
+      "  .p2align 2\n"              /* the word below, aligned for ldr */             \
+      "2:\n"                                                                          \
+      "  .word __ehdr_start - 2b\n" /* the same wherever the program lies */          \
       ".size _start, . - _start\n")
 // clang-format on

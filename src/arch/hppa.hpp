@@ -26,7 +26,9 @@ inline constexpr long OPEN_LARGEFILE = 04000;
 // the bias plus the addend; R_PARISC_IPLT fills a function descriptor.
 inline constexpr relocs RELOCS{.relative = {1, 65}, .descriptor = 129};
 
-#define PROG_HPPA_CALL "ble 0x100(%%sr2, %%r0)\n\tnop"
+#define PROG_HPPA_CALL                                      \
+  "ble 0x100(%%sr2, %%r0)\n\t" /* into the gateway page, */ \
+  "nop"                        /* (delay slot); it returns here */
 #define PROG_HPPA_CLOBBERS "r1", "r2", "r29", "r31", "memory"
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a) {
@@ -106,37 +108,36 @@ inline constexpr relocs RELOCS{.relative = {1, 65}, .descriptor = 129};
 }  // namespace prog::arch
 
 // The stack grows upward. The kernel passes argc in r25 and argv in r24, with
-// argc stored in the word below argv: the relocator, then the driver, get
-// that word's address, as on other machines; the relocator also gets the
-// load bias, __ehdr_start found PC-relatively. Compiled code takes the
-// linkage-table pointer r19 as set by its caller: here $global$, found
-// PC-relatively (bl gives the address 8 bytes past itself plus the privilege
-// level, 3; a PC-relative field counts from 8 bytes past its own instruction).
-// sp is rounded up to 64 bytes and a 64-byte frame marker made above it, where
-// a callee stores its return pointer; the argument words below the initial sp
-// stay untouched. r19 is kept in r4 (callee-saved) across the relocator.
+// argc stored in the word below argv: the relocator, then the driver, get that
+// word's address, as on other machines. Compiled code takes the linkage-table
+// pointer r19 as set by its caller: $global$, found PC-relatively. A branch's
+// return address holds the privilege level, 3, in its low bits; a branch's
+// delay slot runs before its target. sp is rounded up, above the words the
+// kernel wrote. The load bias is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  bl .+8, %r1\n"                                                      \
-      "  addil L'$global$ - $PIC_pcrel$0 + 1, %r1\n"                         \
-      "  ldo R'$global$ - $PIC_pcrel$0 + 5(%r1), %r19\n"                     \
-      "  ldo 63(%sp), %sp\n"                                                 \
-      "  depi 0, 31, 6, %sp\n"                                               \
-      "  ldo 64(%sp), %sp\n"                                                 \
-      "  bl .+8, %r1\n"                                                      \
-      "  addil L'__ehdr_start - $PIC_pcrel$0 + 1, %r1\n"                     \
-      "  ldo R'__ehdr_start - $PIC_pcrel$0 + 5(%r1), %r25\n"                 \
-      "  copy %r0, %r3\n"                                                    \
-      "  copy %r19, %r4\n"                                                   \
-      "  bl prog_relocate, %r2\n"                                            \
-      "  ldo -4(%r24), %r26\n"                                               \
-      "  copy %r4, %r19\n"                                                   \
-      "  bl " driver ", %r2\n"                                               \
-      "  copy %r28, %r26\n"                                                  \
-      "  iitlbp %r0, (%sr0, %r0)\n"        /* privileged: never reached */  \
+#define ARCH_ENTRY_STUB(driver)                                                                                \
+  asm(".text\n"                                                                                                \
+      ".global _start\n"                                                                                       \
+      ".type _start, @function\n"                                                                              \
+      "_start:\n"                                                                                              \
+      "  bl .+8, %r1\n"                                      /* r1: the ldo's address, + 3 in the low bits */  \
+      "  addil L'$global$ - $PIC_pcrel$0 + 1, %r1\n"         /* (delay slot) plus $global$ - r1, high part; */ \
+                                                             /* + 1: the field counts from here + 8, r1 + 1 */ \
+      "  ldo R'$global$ - $PIC_pcrel$0 + 5(%r1), %r19\n"     /* low part; + 5: from here + 8, r1 + 5; */       \
+                                                             /* r19: $global$ */                               \
+      "  ldo 63(%sp), %sp\n"                                 /* sp rounded up to 64 bytes, */                  \
+      "  depi 0, 31, 6, %sp\n"                               /* its low 6 bits cleared */                      \
+      "  ldo 64(%sp), %sp\n"                                 /* a 64-byte frame marker below, for rp */        \
+      "  bl .+8, %r1\n"                                      /* r1: the ldo's address, + 3, as above */        \
+      "  addil L'__ehdr_start - $PIC_pcrel$0 + 1, %r1\n"     /* (delay slot) the same for __ehdr_start: */     \
+      "  ldo R'__ehdr_start - $PIC_pcrel$0 + 5(%r1), %r25\n" /* r25, the 2nd argument: the load bias */        \
+      "  copy %r0, %r3\n"                                    /* no frame pointer */                            \
+      "  copy %r19, %r4\n"                                   /* r19 kept in r4, callee-saved */                \
+      "  bl prog_relocate, %r2\n"                            /* rp: the return pointer */                      \
+      "  ldo -4(%r24), %r26\n"                               /* (delay slot) 1st: argc's address */            \
+      "  copy %r4, %r19\n"                                   /* r19 back */                                    \
+      "  bl " driver ", %r2\n"                               /* never returns */                               \
+      "  copy %r28, %r26\n"                                  /* (delay slot) its one argument, given back */   \
+      "  iitlbp %r0, (%sr0, %r0)\n"                          /* privileged: a trap */                          \
       ".size _start, . - _start\n")
 // clang-format on

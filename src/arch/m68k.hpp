@@ -80,31 +80,28 @@ inline constexpr relocs RELOCS{.relative = {22}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc. Every function finds the GOT by
-// itself (a5, PC-relative), but the GOT's slots hold link-time addresses
-// until prog_relocate has added the load bias: the run-time address of
-// __ehdr_start, whose link-time address is 0, taken PC-relative with a
-// 32-bit displacement. Arguments go on the stack; a2, which every callee
-// keeps, holds the initial sp for the driver. The frame pointer a6 is
-// cleared so that backtraces end here, sp aligned to 16 bytes.
+// The kernel leaves sp pointing at argc. Every function finds the GOT by itself
+// (a5, PC-relative), but its slots hold link-time addresses until the relocator
+// has added the load bias. Arguments go on the stack. The load bias is where
+// __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  move.l %sp, %a2\n"                                                  \
-      "  sub.l %a6, %a6\n"                                                   \
-      "  move.l %sp, %d0\n"                                                  \
-      "  and.l #-16, %d0\n"                                                  \
-      "  move.l %d0, %sp\n"                                                  \
-      "  subq.l #8, %sp\n"                    /* 16-aligned at the calls */  \
-      "  lea (__ehdr_start:l, %pc), %a0\n"                                   \
-      "  move.l %a0, -(%sp)\n"                                               \
-      "  move.l %a2, -(%sp)\n"                                               \
-      "  bsr.l prog_relocate\n"                                              \
-      "  move.l %a2, (%sp)\n"                 /* the driver's one argument */ \
-      "  bsr.l " driver "\n"                                                 \
-      "  illegal\n"                                                          \
+#define ARCH_ENTRY_STUB(driver)                                                                     \
+  asm(".text\n"                                                                                     \
+      ".global _start\n"                                                                            \
+      ".type _start, @function\n"                                                                   \
+      "_start:\n"                                                                                   \
+      "  move.l %sp, %a2\n"                /* a2, which every callee keeps: argc's address */       \
+      "  sub.l %a6, %a6\n"                 /* no frame pointer: backtraces end here */              \
+      "  move.l %sp, %d0\n"                /* sp in d0 (and takes no address register), */          \
+      "  and.l #-16, %d0\n"                /* aligned down to 16 bytes, */                          \
+      "  move.l %d0, %sp\n"                /* and back */                                           \
+      "  subq.l #8, %sp\n"                 /* 16-aligned at the calls: these 8 bytes and 2 words */ \
+      "  lea (__ehdr_start:l, %pc), %a0\n" /* the load bias, PC-relative */                         \
+      "  move.l %a0, -(%sp)\n"             /* the relocator's 2nd argument, pushed first, */        \
+      "  move.l %a2, -(%sp)\n"             /* then its 1st: argc's address */                       \
+      "  bsr.l prog_relocate\n"            /* gives that address back, as a2 has it */              \
+      "  move.l %a2, (%sp)\n"              /* the driver's one argument, in the 1st slot */         \
+      "  bsr.l " driver "\n"               /* never returns */                                      \
+      "  illegal\n"                        /* a trap if it ever returned */                         \
       ".size _start, . - _start\n")
 // clang-format on

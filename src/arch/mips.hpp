@@ -1,11 +1,10 @@
-// 32-bit MIPS Linux, o32 ABI (mipsel and big-endian mips): the system-call
-// instruction, the call numbers, the entry stub. Number in v0 ($2, 4000 + n),
-// arguments in a0 to a3 ($4 to $7) and, for a fifth and sixth, at 16($sp)
-// and 20($sp) of the caller's frame; result in v0; `syscall`. On failure the
-// kernel sets a3 and leaves the positive errno in v0: the layer negates it,
-// so that callers see -errno as everywhere else. The call clobbers $1, $3,
-// $8 to $15, $24, $25, hi and lo.
+// 32-bit MIPS Linux, o32 ABI (mipsel and big-endian mips): the call numbers
+// (4000 + n), the six-argument system call and the entry stub; the rest of
+// the system call is mips_syscall.hpp's. A fifth and sixth argument go at
+// 16($sp) and 20($sp) of the caller's frame.
 #pragma once
+
+#include "mips_syscall.hpp"
 
 namespace prog::arch {
 
@@ -24,66 +23,6 @@ inline constexpr long OPEN_LARGEFILE = 020000;  // MIPS's value, not x86's
 // entries.
 inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
 
-// Release 6 has no hi and lo: its multiply and divide write general
-// registers.
-#if __mips_isa_rev >= 6
-#define PROG_MIPS_CLOBBERS                                                 \
-  "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", \
-      "$25", "memory"
-#else
-#define PROG_MIPS_CLOBBERS                                                 \
-  "$1", "$3", "$8", "$9", "$10", "$11", "$12", "$13", "$14", "$15", "$24", \
-      "$25", "hi", "lo", "memory"
-#endif
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a3 asm("$7");
-  asm volatile("syscall" : "+r"(v0), "=r"(a3) : "r"(a0) : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7") = d;
-  asm volatile("syscall"
-               : "+r"(v0), "+r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
 // The kernel takes the fifth and sixth arguments from 16($sp) and 20($sp):
 // a frame of its own around the call holds them, 8-byte aligned as sp must
 // stay, and leaves the compiler's frame untouched.
@@ -94,70 +33,66 @@ inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
   register long a1 asm("$5") = b;
   register long a2 asm("$6") = c;
   register long a3 asm("$7") = d;
+  // clang-format off
   asm volatile(
-      "addiu $sp, $sp, -32\n"
-      "sw %[e], 16($sp)\n"
-      "sw %[f], 20($sp)\n"
-      "syscall\n"
-      "addiu $sp, $sp, 32"
+      "addiu $sp, $sp, -32\n"  // the frame
+      "sw %[e], 16($sp)\n"     // the fifth argument
+      "sw %[f], 20($sp)\n"     // the sixth
+      "syscall\n"              // into the kernel
+      "addiu $sp, $sp, 32"     // the frame gone
       : "+r"(v0), "+r"(a3)
       : "r"(a0), "r"(a1), "r"(a2), [e] "r"(e), [f] "r"(f)
       : PROG_MIPS_CLOBBERS);
+  // clang-format on
   return a3 ? -v0 : v0;
 }
 
 #undef PROG_MIPS_CLOBBERS
+#undef PROG_MIPS_HI_LO
+#undef PROG_MIPS_O32_TEMPS
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc and loads the program anywhere, but
-// the GOT, through which all code reaches every address, holds link-time
-// addresses until the relocator has run. So, before any code reads the GOT:
-//   1. bal gives the run-time address of label 1, where the lui stands;
-//      _gp_disp there is the link-time distance from that lui to gp.
-//   2. The GOT, not yet relocated, gives label 1's link-time address (its
-//      page, plus %lo): the difference is the load bias.
-//   3. The relocator's own GOT entry, plus the bias, is its address: it is
-//      called through t9 ($25), as PIC code expects, to compute its own gp,
-//      with the initial sp in a0 and the bias in a1; it reads no GOT entry.
-//   4. Its result, the initial sp, goes to the driver in a0, called through
-//      t9 from the relocated GOT, with the gp kept in s0 (o32's callee may
-//      change gp). sp is aligned to 16 bytes, with the 16-byte argument
-//      area below the first frame where o32 lets a callee store a0 to a3.
+// The kernel leaves sp pointing at argc and loads the program anywhere, but all
+// code reaches every address through the GOT, whose slots hold link-time
+// addresses until the relocator has run: the stub computes the load bias from
+// one of them and calls the relocator at its run-time address, through t9
+// ($25), from which PIC code computes its gp. A branch's delay slot runs before
+// its target.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start, __start\n"          /* __start: MIPS ld's entry */   \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "__start:\n"                                                           \
-      "  .set push\n"                                                        \
-      "  .set noreorder\n"                                                   \
-      "  move $4, $sp\n"                                                     \
-      "  bal 1f\n"                                                           \
-      "  nop\n"                                                              \
-      "1:\n"                                                                 \
-      "  lui $28, %hi(_gp_disp)\n"                                           \
-      "  addiu $28, $28, %lo(_gp_disp)\n"                                    \
-      "  addu $28, $28, $31\n"                                               \
-      "  lw $8, %got(1b)($28)\n"                                             \
-      "  addiu $8, $8, %lo(1b)\n"                                            \
-      "  subu $5, $31, $8\n"               /* a1: the load bias */           \
-      "  lw $25, %call16(prog_relocate)($28)\n"                              \
-      "  addu $25, $25, $5\n"                                                \
-      "  addiu $8, $0, -16\n"                                                \
-      "  and $sp, $sp, $8\n"                                                 \
-      "  addiu $sp, $sp, -16\n"                                              \
-      "  move $30, $0\n"                                                     \
-      "  move $16, $28\n"                                                    \
-      "  jalr $25\n"                                                         \
-      "  nop\n"                                                              \
-      "  move $28, $16\n"                                                    \
-      "  move $4, $2\n"                                                      \
-      "  lw $25, %call16(" driver ")($28)\n"                                 \
-      "  jalr $25\n"                                                         \
-      "  nop\n"                                                              \
-      "  break\n"                                                            \
-      "  .set pop\n"                                                         \
+#define ARCH_ENTRY_STUB(driver)                                                                 \
+  asm(".text\n"                                                                                 \
+      ".global _start, __start\n"               /* __start: MIPS ld's entry */                  \
+      ".type _start, @function\n"                                                               \
+      "_start:\n"                                                                               \
+      "__start:\n"                                                                              \
+      "  .set push\n"                           /* the assembler's options saved, */            \
+      "  .set noreorder\n"                      /* and its own filling of delay slots off */    \
+      "  move $4, $sp\n"                        /* a0, the relocator's 1st argument: argc's */  \
+      "  bal 1f\n"                              /* ra: the run-time address of 1 */             \
+      "  nop\n"                                 /* (delay slot) */                              \
+      "1:\n"                                                                                    \
+      "  lui $28, %hi(_gp_disp)\n"              /* gp's link-time distance from this lui, */    \
+      "  addiu $28, $28, %lo(_gp_disp)\n"       /* high half and low, */                        \
+      "  addu $28, $28, $31\n"                  /* plus the lui's run-time address: gp */       \
+      "  lw $8, %got(1b)($28)\n"                /* 1's page, link-time, from the GOT, */        \
+      "  addiu $8, $8, %lo(1b)\n"               /* plus its offset: 1's link-time address */    \
+      "  subu $5, $31, $8\n"                    /* a1, the 2nd argument: the load bias */       \
+      "  lw $25, %call16(prog_relocate)($28)\n" /* t9: the relocator's link-time address, */    \
+      "  addu $25, $25, $5\n"                   /* plus the bias: its run-time one */           \
+      "  addiu $8, $0, -16\n"                   /* the mask, */                                 \
+      "  and $sp, $sp, $8\n"                    /* sp aligned down to 16 bytes */               \
+      "  addiu $sp, $sp, -16\n"                 /* where o32 lets a callee store a0 to a3 */    \
+      "  move $30, $0\n"                        /* no frame pointer: backtraces end here */     \
+      "  move $16, $28\n"                       /* gp kept in s0: o32's callee may change it */ \
+      "  jalr $25\n"                            /* argc's address back in v0 */                 \
+      "  nop\n"                                 /* (delay slot) */                              \
+      "  move $28, $16\n"                       /* gp back */                                   \
+      "  move $4, $2\n"                         /* the driver's one argument */                 \
+      "  lw $25, %call16(" driver ")($28)\n"    /* t9: the driver, from the relocated GOT */    \
+      "  jalr $25\n"                            /* never returns */                             \
+      "  nop\n"                                 /* (delay slot) */                              \
+      "  break\n"                               /* a trap if it ever returned */                \
+      "  .set pop\n"                            /* the assembler's options back */              \
       ".size _start, . - _start\n")
 // clang-format on

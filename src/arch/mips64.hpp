@@ -1,10 +1,10 @@
-// MIPS64 Linux, n64 ABI (mips64el): the system-call instruction, the call
-// numbers, the entry stub. Number in v0 ($2, 5000 + n), arguments in $4 to
-// $9, result in v0; `syscall`. On failure the kernel sets a3 ($7) and leaves
-// the positive errno in v0: the layer negates it, so that callers see -errno
-// as everywhere else. The call clobbers $1, $3, $10 to $15, $24, $25, hi and
-// lo.
+// MIPS64 Linux, n64 ABI (mips64el and big-endian mips64): the call numbers
+// (5000 + n), the six-argument system call and the entry stub; the rest of
+// the system call is mips_syscall.hpp's. A fifth and sixth argument go in
+// a4 and a5 ($8 and $9).
 #pragma once
+
+#include "mips_syscall.hpp"
 
 namespace prog::arch {
 
@@ -23,65 +23,6 @@ inline constexpr long OPEN_LARGEFILE = 0;  // every open is large on n64
 inline constexpr relocs RELOCS{
     .relative = {3 | 18 << 8}, .mips_local_got = true, .mips64_info = true};
 
-// Release 6 has no hi and lo: its multiply and divide write general
-// registers.
-#if __mips_isa_rev >= 6
-#define PROG_MIPS64_CLOBBERS \
-  "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "memory"
-#else
-#define PROG_MIPS64_CLOBBERS                                                \
-  "$1", "$3", "$10", "$11", "$12", "$13", "$14", "$15", "$24", "$25", "hi", \
-      "lo", "memory"
-#endif
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a3 asm("$7");
-  asm volatile("syscall" : "+r"(v0), "=r"(a3) : "r"(a0) : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7");
-  asm volatile("syscall"
-               : "+r"(v0), "=r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long v0 asm("$2") = n;
-  register long a0 asm("$4") = a;
-  register long a1 asm("$5") = b;
-  register long a2 asm("$6") = c;
-  register long a3 asm("$7") = d;
-  asm volatile("syscall"
-               : "+r"(v0), "+r"(a3)
-               : "r"(a0), "r"(a1), "r"(a2)
-               : PROG_MIPS64_CLOBBERS);
-  return a3 ? -v0 : v0;
-}
-
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
                                                 long d, long e, long f) {
   register long v0 asm("$2") = n;
@@ -94,58 +35,53 @@ inline constexpr relocs RELOCS{
   asm volatile("syscall"
                : "+r"(v0), "+r"(a3)
                : "r"(a0), "r"(a1), "r"(a2), "r"(a4), "r"(a5)
-               : PROG_MIPS64_CLOBBERS);
+               : PROG_MIPS_CLOBBERS);
   return a3 ? -v0 : v0;
 }
 
-#undef PROG_MIPS64_CLOBBERS
+#undef PROG_MIPS_CLOBBERS
+#undef PROG_MIPS_HI_LO
+#undef PROG_MIPS_O32_TEMPS
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc and loads the program anywhere, but
-// the GOT, through which all code reaches every address, holds link-time
-// addresses until the relocator has run. So, before any code reads the GOT:
-//   1. bal gives the run-time address of label 1; gp follows from it by a
-//      link-time constant (gp - 1b).
-//   2. The GOT, not yet relocated, gives label 1's link-time address: the
-//      difference is the load bias.
-//   3. The relocator's own GOT entry, plus the bias, is its address: it is
-//      called through t9 ($25), as PIC code expects, to compute its own gp,
-//      with the initial sp in a0 and the bias in a1; it reads no GOT entry.
-//   4. Its result, the initial sp, goes to the driver in a0, called through
-//      t9 from the relocated GOT (n64's gp is the callee's to keep). sp is
-//      aligned to 16 bytes; n64 needs no argument area.
+// The kernel leaves sp pointing at argc and loads the program anywhere, but all
+// code reaches every address through the GOT, whose slots hold link-time
+// addresses until the relocator has run: the stub computes the load bias from
+// one of them and calls the relocator at its run-time address, through t9
+// ($25), from which PIC code computes its gp. A branch's delay slot runs before
+// its target.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start, __start\n"          /* __start: MIPS ld's entry */   \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "__start:\n"                                                           \
-      "  .set push\n"                                                        \
-      "  .set noreorder\n"                                                   \
-      "  move $4, $sp\n"                                                     \
-      "  bal 1f\n"                                                           \
-      "  nop\n"                                                              \
-      "1:\n"                                                                 \
-      "  lui $28, %hi(%neg(%gp_rel(1b)))\n"                                  \
-      "  daddiu $28, $28, %lo(%neg(%gp_rel(1b)))\n"                          \
-      "  daddu $28, $28, $31\n"                                              \
-      "  ld $8, %got_page(1b)($28)\n"                                        \
-      "  daddiu $8, $8, %got_ofst(1b)\n"                                     \
-      "  dsubu $5, $31, $8\n"              /* a1: the load bias */           \
-      "  ld $25, %call16(prog_relocate)($28)\n"                              \
-      "  daddu $25, $25, $5\n"                                               \
-      "  daddiu $8, $0, -16\n"                                               \
-      "  and $sp, $sp, $8\n"                                                 \
-      "  move $30, $0\n"                                                     \
-      "  jalr $25\n"                                                         \
-      "  nop\n"                                                              \
-      "  move $4, $2\n"                                                      \
-      "  ld $25, %call16(" driver ")($28)\n"                                 \
-      "  jalr $25\n"                                                         \
-      "  nop\n"                                                              \
-      "  break\n"                                                            \
-      "  .set pop\n"                                                         \
+#define ARCH_ENTRY_STUB(driver)                                                                    \
+  asm(".text\n"                                                                                    \
+      ".global _start, __start\n"                   /* __start: MIPS ld's entry */                 \
+      ".type _start, @function\n"                                                                  \
+      "_start:\n"                                                                                  \
+      "__start:\n"                                                                                 \
+      "  .set push\n"                               /* the assembler's options saved, */           \
+      "  .set noreorder\n"                          /* and its own filling of delay slots off */   \
+      "  move $4, $sp\n"                            /* a0, the relocator's 1st argument: argc's */ \
+      "  bal 1f\n"                                  /* ra: the run-time address of 1 */            \
+      "  nop\n"                                     /* (delay slot) */                             \
+      "1:\n"                                                                                       \
+      "  lui $28, %hi(%neg(%gp_rel(1b)))\n"         /* gp - 1, a link-time distance, */            \
+      "  daddiu $28, $28, %lo(%neg(%gp_rel(1b)))\n" /* high half and low, */                       \
+      "  daddu $28, $28, $31\n"                     /* plus 1's run-time address: gp */            \
+      "  ld $8, %got_page(1b)($28)\n"               /* 1's page, link-time, from the GOT, */       \
+      "  daddiu $8, $8, %got_ofst(1b)\n"            /* plus its offset: 1's link-time address */   \
+      "  dsubu $5, $31, $8\n"                       /* a1, the 2nd argument: the load bias */      \
+      "  ld $25, %call16(prog_relocate)($28)\n"     /* t9: the relocator's link-time address, */   \
+      "  daddu $25, $25, $5\n"                      /* plus the bias: its run-time one */          \
+      "  daddiu $8, $0, -16\n"                      /* the mask, */                                \
+      "  and $sp, $sp, $8\n"                        /* sp aligned down to 16 bytes */              \
+      "  move $30, $0\n"                            /* no frame pointer: backtraces end here */    \
+      "  jalr $25\n"                                /* argc's address back in v0; gp kept */       \
+      "  nop\n"                                     /* (delay slot) */                             \
+      "  move $4, $2\n"                             /* the driver's one argument */                \
+      "  ld $25, %call16(" driver ")($28)\n"        /* t9: the driver, from the relocated GOT */   \
+      "  jalr $25\n"                                /* never returns */                            \
+      "  nop\n"                                     /* (delay slot) */                             \
+      "  break\n"                                   /* a trap if it ever returned */               \
+      "  .set pop\n"                                /* the assembler's options back */             \
       ".size _start, . - _start\n")
 // clang-format on

@@ -1,19 +1,12 @@
-// riscv64 Linux: the system-call instruction, the call numbers, the entry stub.
-// Number in a7, arguments in a0 to a5, result in a0; `ecall`.
-// The generic table has no `open`: the callers use `openat`.
+// riscv64 Linux: the system-call instruction and the entry stub; the call
+// numbers are the kernel's generic table. Number in a7, arguments in a0 to
+// a5, result in a0; `ecall`.
 #pragma once
+
+#include "generic_calls.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_openat = 56;
-inline constexpr long NR_close = 57;
-inline constexpr long NR_read = 63;
-inline constexpr long NR_write = 64;
-inline constexpr long NR_exit_group = 94;
-inline constexpr long NR_munmap = 215;
-inline constexpr long NR_mprotect = 226;
-inline constexpr long NR_prctl = 167;
-inline constexpr long NR_mmap = 222;
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
 // What the program relocates itself with (reloc.cpp): R_RISCV_RELATIVE.
@@ -76,28 +69,26 @@ inline constexpr relocs RELOCS{.relative = {3}};
 
 }  // namespace prog::arch
 
-// The kernel leaves sp pointing at argc, 16-byte aligned. The linker may
-// turn accesses to small globals into gp-relative ones, and nothing else
-// sets gp: load it first, PC-relative and unrelaxed (else this very load
-// would become gp-relative), and the load bias alike. Clear the frame
-// pointer, hand the stack pointer and the bias to the relocator, what it
-// gives back to the driver, and never come back.
+// The kernel leaves sp pointing at argc, 16-byte aligned. The linker may turn
+// accesses to small globals into gp-relative ones (relaxation), and nothing
+// else sets gp: it is set first, by a load kept from that itself. The load bias
+// is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  .option push\n"                                                     \
-      "  .option norelax\n"                                                  \
-      "  lla gp, __global_pointer$\n"                                        \
-      "  lla a1, __ehdr_start\n"                                             \
-      "  .option pop\n"                                                      \
-      "  li s0, 0\n"                                                         \
-      "  mv a0, sp\n"                                                        \
-      "  andi sp, sp, -16\n"                                                 \
-      "  call prog_relocate\n"                                               \
-      "  call " driver "\n"                                                  \
-      "  unimp\n"                                                            \
+#define ARCH_ENTRY_STUB(driver)                                                         \
+  asm(".text\n"                                                                         \
+      ".global _start\n"                                                                \
+      ".type _start, @function\n"                                                       \
+      "_start:\n"                                                                       \
+      "  .option push\n"              /* the assembler's options saved, */              \
+      "  .option norelax\n"           /* and the two loads below kept PC-relative: */   \
+      "  lla gp, __global_pointer$\n" /* gp, the base of relaxed accesses */            \
+      "  lla a1, __ehdr_start\n"      /* the relocator's 2nd argument: the load bias */ \
+      "  .option pop\n"               /* relaxation back on */                          \
+      "  li s0, 0\n"                  /* no frame pointer: backtraces end here */       \
+      "  mv a0, sp\n"                 /* 1st argument: argc's address */                \
+      "  andi sp, sp, -16\n"          /* 16-byte aligned, as the ABI wants */           \
+      "  call prog_relocate\n"        /* argc's address back in a0 */                   \
+      "  call " driver "\n"           /* its one argument; never returns */             \
+      "  unimp\n"                     /* a trap if it ever returned */                  \
       ".size _start, . - _start\n")
 // clang-format on

@@ -76,25 +76,22 @@ inline constexpr relocs RELOCS{.relative = {12}};
 
 }  // namespace prog::arch
 
-// The kernel leaves r15 pointing at argc. Hand it and the load bias to the
-// relocator in r2 and r3, and what it gives back to the driver in r2; align
-// r15 to 16 bytes, make the 160-byte register save area that every callee
-// may use, with a zero back chain, clear the frame pointer r11, and never
-// come back.
+// The kernel leaves r15 pointing at argc. The relocator comes first; the driver
+// never returns. The load bias is where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  lgr %r2, %r15\n"                                                    \
-      "  larl %r3, __ehdr_start\n"                                           \
-      "  nill %r15, 0xfff0\n"                                                \
-      "  aghi %r15, -160\n"                                                  \
-      "  xc 0(8, %r15), 0(%r15)\n"                                           \
-      "  lghi %r11, 0\n"                                                     \
-      "  brasl %r14, prog_relocate\n"                                        \
-      "  brasl %r14, " driver "\n"                                           \
-      "  .word 0\n"                                                          \
+#define ARCH_ENTRY_STUB(driver)                                                          \
+  asm(".text\n"                                                                          \
+      ".global _start\n"                                                                 \
+      ".type _start, @function\n"                                                        \
+      "_start:\n"                                                                        \
+      "  lgr %r2, %r15\n"             /* the 1st argument: argc's address */             \
+      "  larl %r3, __ehdr_start\n"    /* 2nd: the load bias, PC-relative */              \
+      "  nill %r15, 0xfff0\n"         /* sp aligned down to 16 bytes */                  \
+      "  aghi %r15, -160\n"           /* the register save area every callee may use, */ \
+      "  xc 0(8, %r15), 0(%r15)\n"    /* its back chain zero: backtraces end here */     \
+      "  lghi %r11, 0\n"              /* no frame pointer */                             \
+      "  brasl %r14, prog_relocate\n" /* argc's address back in r2 */                    \
+      "  brasl %r14, " driver "\n"    /* its one argument; never returns */              \
+      "  .word 0\n"                   /* an invalid instruction if it ever returned */   \
       ".size _start, . - _start\n")
 // clang-format on

@@ -94,41 +94,39 @@ inline constexpr relocs RELOCS{.relative = {165}};
 }  // namespace prog::arch
 
 // The kernel leaves r15 pointing at argc. Each function computes its own GOT
-// pointer (r12), so the stub needs none: it clears the frame pointer (r14)
-// and aligns r15 to 8 bytes; hands r15 and the load bias (mova gives this
-// code's address, a word beside it the link-time distance to __ehdr_start)
-// to the relocator, and what it gives back to the driver, each called
-// PC-relatively (bsrf adds the offset to the address past its delay slot).
+// pointer (r12), so the stub needs none; it calls PC-relatively. A branch's
+// delay slot runs before its target. The load bias is where __ehdr_start lies:
+// it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  mov r15, r4\n"                                                      \
-      "  mova 3f, r0\n"                                                      \
-      "  mov.l 3f, r5\n"                                                     \
-      "  add r0, r5\n"                                                       \
-      "  mov #-8, r0\n"                                                      \
-      "  and r0, r15\n"                                                      \
-      "  mov #0, r14\n"                                                      \
-      "  mov.l 4f, r1\n"                                                     \
-      "  bsrf r1\n"                                                          \
-      "  nop\n"                                                              \
-      "1:\n"                                                                 \
-      "  mov r0, r4\n"                                                       \
-      "  mov.l 5f, r1\n"                                                     \
-      "  bsrf r1\n"                                                          \
-      "  nop\n"                                                              \
-      "2:\n"                                                                 \
-      "  bra 2b\n"                                                           \
-      "  nop\n"                                                              \
-      "  .align 2\n"                                                         \
-      "3:\n"                                                                 \
-      "  .long __ehdr_start - 3b\n"                                          \
-      "4:\n"                                                                 \
-      "  .long prog_relocate - 1b\n"                                         \
-      "5:\n"                                                                 \
-      "  .long " driver " - 2b\n"                                            \
+#define ARCH_ENTRY_STUB(driver)                                                          \
+  asm(".text\n"                                                                          \
+      ".global _start\n"                                                                 \
+      ".type _start, @function\n"                                                        \
+      "_start:\n"                                                                        \
+      "  mov r15, r4\n"              /* the 1st argument: argc's address */              \
+      "  mova 3f, r0\n"              /* r0 (mova's one target): 3's run-time address, */ \
+      "  mov.l 3f, r5\n"             /* r5: the word at 3, __ehdr_start - 3, */          \
+      "  add r0, r5\n"               /* the 2nd argument, their sum: the load bias */    \
+      "  mov #-8, r0\n"              /* the mask, in r0, free again, */                  \
+      "  and r0, r15\n"              /* r15 aligned down to 8 bytes */                   \
+      "  mov #0, r14\n"              /* no frame pointer: backtraces end here */         \
+      "  mov.l 4f, r1\n"             /* the distance from 1 to the relocator: */         \
+      "  bsrf r1\n"                  /* calls 1 + r1 (past the delay slot); pr: 1 */     \
+      "  nop\n"                      /* (delay slot) */                                  \
+      "1:\n"                                                                             \
+      "  mov r0, r4\n"               /* argc's address, given back: its one argument */  \
+      "  mov.l 5f, r1\n"             /* the distance from 2 to the driver: */            \
+      "  bsrf r1\n"                  /* calls it; it never returns */                    \
+      "  nop\n"                      /* (delay slot) */                                  \
+      "2:\n"                                                                             \
+      "  bra 2b\n"                   /* if it ever returned: here for ever */            \
+      "  nop\n"                      /* (delay slot) */                                  \
+      "  .align 2\n"                 /* the words below, aligned for mova and mov.l */   \
+      "3:\n"                                                                             \
+      "  .long __ehdr_start - 3b\n"  /* link-time distances, the same wherever */        \
+      "4:\n"                                                                             \
+      "  .long prog_relocate - 1b\n" /* the program lies */                              \
+      "5:\n"                                                                             \
+      "  .long " driver " - 2b\n"                                                        \
       ".size _start, . - _start\n")
 // clang-format on

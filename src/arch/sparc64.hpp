@@ -39,14 +39,25 @@ inline constexpr relocs RELOCS{.relative = {22}};
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
                                                 long d, long e, long f) {
   long result;
+  // clang-format off
   asm volatile(
-      "mov %1, %%g1\n\tmov %2, %%o0\n\tmov %3, %%o1\n\tmov %4, %%o2\n\t"
-      "mov %5, %%o3\n\tmov %6, %%o4\n\tmov %7, %%o5\n\t"
-      "ta 0x6d\n\tbcc,pt %%xcc, 1f\n\tnop\n\tsub %%g0, %%o0, %%o0\n"
-      "1:\n\tmov %%o0, %0"
+      "mov %1, %%g1\n\t"         // the number
+      "mov %2, %%o0\n\t"         // the arguments
+      "mov %3, %%o1\n\t"
+      "mov %4, %%o2\n\t"
+      "mov %5, %%o3\n\t"
+      "mov %6, %%o4\n\t"
+      "mov %7, %%o5\n\t"
+      "ta 0x6d\n\t"              // into the kernel
+      "bcc,pt %%xcc, 1f\n\t"     // carry clear: o0 is the result
+      "nop\n\t"                  // (the delay slot, run either way)
+      "sub %%g0, %%o0, %%o0\n"    // carry set: the positive errno, negated
+      "1:\n\t"
+      "mov %%o0, %0"              // out of o0
       : "=r"(result)
       : "rI"(n), "rI"(a), "rI"(b), "rI"(c), "rI"(d), "rI"(e), "rI"(f)
       : "g1", "o0", "o1", "o2", "o3", "o4", "o5", SPARC_TA_CLOBBERS);
+  // clang-format on
   return result;
 }
 
@@ -72,37 +83,32 @@ inline constexpr relocs RELOCS{.relative = {22}};
 
 }  // namespace prog::arch
 
-// The kernel leaves argc at sp + 2047 + 128: past the stack bias and the
-// register save area of the first window. The code reaches addresses
-// through GOT slots that hold link-time addresses until prog_relocate has
-// added the load bias: the run-time address of __ehdr_start, whose
-// link-time address is 0, from `rd %pc` and the offset to it (below the
-// code: sign-extended, as sethi gives it zero-extended). l0, kept across
-// every call in this window, holds the initial stack for the driver. The
-// first frame: sp + 2047 aligned to 16 bytes, 176 bytes for a callee to
-// store its window and arguments in, the frame pointer cleared so that
-// backtraces end here.
+// The kernel leaves argc past the stack bias (2047) and the register save area
+// of the first window (128 bytes). The GOT's slots hold link-time addresses
+// until the relocator has added the load bias. %pc22 and %pc10 count from their
+// own instruction. A call's delay slot runs before the callee. The load bias is
+// where __ehdr_start lies: it is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, #function\n"                                            \
-      "_start:\n"                                                            \
-      "  add %sp, 2047 + 128, %l0\n"                                         \
-      "  add %sp, 2047, %g1\n"                                               \
-      "  and %g1, -16, %g1\n"                                                \
-      "  sub %g1, 2047 + 176, %sp\n"                                         \
-      "  mov %g0, %fp\n"                                                     \
-      "1:\n"                                                                 \
-      "  rd %pc, %g1\n"                                                      \
-      "  sethi %pc22(__ehdr_start + 4), %o1\n"  /* both from 1b */          \
-      "  or %o1, %pc10(__ehdr_start + 8), %o1\n"                             \
-      "  sra %o1, 0, %o1\n"                                                  \
-      "  add %g1, %o1, %o1\n"                                                \
-      "  call prog_relocate\n"                                               \
-      "  mov %l0, %o0\n"                                                     \
-      "  call " driver "\n"                                                  \
-      "  mov %l0, %o0\n"                                                     \
-      "  unimp 0\n"                   /* illtrap 0, which clang cannot spell */ \
+#define ARCH_ENTRY_STUB(driver)                                                                     \
+  asm(".text\n"                                                                                     \
+      ".global _start\n"                                                                            \
+      ".type _start, #function\n"                                                                   \
+      "_start:\n"                                                                                   \
+      "  add %sp, 2047 + 128, %l0\n"             /* l0, kept across calls: argc's address */        \
+      "  add %sp, 2047, %g1\n"                   /* the stack pointer without its bias, */          \
+      "  and %g1, -16, %g1\n"                    /* aligned down to 16 bytes, */                    \
+      "  sub %g1, 2047 + 176, %sp\n"             /* less the least frame, 128 + 48, biased */       \
+      "  mov %g0, %fp\n"                         /* no frame pointer: backtraces end here */        \
+      "1:\n"                                                                                        \
+      "  rd %pc, %g1\n"                          /* g1: the run-time address of 1 */                \
+      "  sethi %pc22(__ehdr_start + 4), %o1\n"   /* __ehdr_start - 1, high bits; + 4: from 1 + 4 */ \
+      "  or %o1, %pc10(__ehdr_start + 8), %o1\n" /* low 10 bits; + 8: from 1 + 8 */                 \
+      "  sra %o1, 0, %o1\n"                      /* sign-extended: __ehdr_start lies below */       \
+      "  add %g1, %o1, %o1\n"                    /* the 2nd argument: the load bias */              \
+      "  call prog_relocate\n"                   /* the return address in o7 */                     \
+      "  mov %l0, %o0\n"                         /* (delay slot) the 1st argument: argc's */        \
+      "  call " driver "\n"                      /* never returns */                                \
+      "  mov %l0, %o0\n"                         /* (delay slot) its one argument, argc's */        \
+      "  unimp 0\n"                              /* illtrap 0 (clang cannot spell it): a trap */    \
       ".size _start, . - _start\n")
 // clang-format on

@@ -70,22 +70,22 @@ inline constexpr relocs RELOCS{.relative = {8}};
 
 }  // namespace prog::arch
 
-// The kernel leaves rsp pointing at argc, 16-byte aligned. Clear the frame
-// pointer, hand that pointer and the load bias to the relocator, and what it
-// gives back to the driver, calling with the alignment the ABI wants.
+// The kernel leaves rsp pointing at argc, 16-byte aligned. The relocator comes
+// first; the driver never returns. The load bias is where __ehdr_start lies: it
+// is linked at 0.
 // clang-format off
-#define ARCH_ENTRY_STUB(driver)                                              \
-  asm(".text\n"                                                              \
-      ".global _start\n"                                                     \
-      ".type _start, @function\n"                                            \
-      "_start:\n"                                                            \
-      "  xor %ebp, %ebp\n"                                                   \
-      "  mov %rsp, %rdi\n"                                                   \
-      "  lea __ehdr_start(%rip), %rsi\n"                                     \
-      "  and $-16, %rsp\n"                                                   \
-      "  call prog_relocate\n"                                               \
-      "  mov %rax, %rdi\n"                                                   \
-      "  call " driver "\n"                                                  \
-      "  hlt\n"                                                              \
+#define ARCH_ENTRY_STUB(driver)                                                              \
+  asm(".text\n"                                                                              \
+      ".global _start\n"                                                                     \
+      ".type _start, @function\n"                                                            \
+      "_start:\n"                                                                            \
+      "  xor %ebp, %ebp\n"               /* no frame pointer: backtraces end here */         \
+      "  mov %rsp, %rdi\n"               /* the 1st argument: argc's address */              \
+      "  lea __ehdr_start(%rip), %rsi\n" /* 2nd: the load bias */                            \
+      "  and $-16, %rsp\n"               /* 16-byte aligned at the call, as the ABI wants */ \
+      "  call prog_relocate\n"           /* argc's address back in rax */                    \
+      "  mov %rax, %rdi\n"               /* the driver's one argument */                     \
+      "  call " driver "\n"              /* never returns */                                 \
+      "  hlt\n"                          /* privileged: a fault if it ever returned */       \
       ".size _start, . - _start\n")
 // clang-format on
