@@ -468,7 +468,8 @@ faults)
         [ "$total" -gt 0 ] && made[$name]=1 || continue
         [ -z "${covered[$name]:-}" ] && [ "$total" -le 65535 ] || continue
         covered[$name]=$input
-        for k in 1 $(((total + 1) / 2)) "$total"; do
+        # (Each once: a kind made once or twice has fewer.)
+        for k in $(printf '%s\n' 1 $(((total + 1) / 2)) "$total" | uniq); do
           fault $input 8 "${ERRNOS[$name]%% *}" <<<"$(sed -n "${k}p" of_name)"
         done
       done
