@@ -17,10 +17,13 @@ char buffer[BUFFER_SIZE];
 
 }  // namespace
 
-// The announcement and the alignment text as main makes and reads them.
+// The announcement and the alignment text as main makes and reads them,
+// into the kernel the way main enters it.
 void _start(usize* sp) {
-  if (sp[0] != 3) exit(1);
-  char** argv = reinterpret_cast<char**>(sp + 1);
+  const initial_stack st = read_initial_stack(sp);
+  arch::use_kernel_entry(st.kernel_entry);
+  if (st.argc != 3) exit(1);
+  char** argv = st.argv;
   print(MSG_FOPENING_1, MSG_FOPENING_1_LEN);
   just_print_null(argv[1]);
   print(MSG_FOPENING_2, MSG_FOPENING_2_LEN);

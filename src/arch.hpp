@@ -25,6 +25,10 @@ struct relocs {
 // Each file's syscall_impl is always inlined, so that the relocator's one
 // system call is no call at any optimisation level.
 
+// What a machine's file may leave out, below: a qualified name (arch::NAME)
+// is the file's own where it declares one, else found through the using
+// directive.
+
 }  // namespace prog::arch
 
 #if defined(__x86_64__)
@@ -62,3 +66,27 @@ struct relocs {
 #else
 #error "no system-call layer for this architecture"
 #endif
+
+namespace prog::arch_fallback {
+
+// The auxiliary vector's type whose value is the kernel's own entry for
+// system calls, where the layer enters through one; 0 (AT_NULL, never a
+// pair's type) where it does not.
+inline constexpr __SIZE_TYPE__ AUXV_KERNEL_ENTRY = 0;
+
+// The layer takes that value (0: the vector has none) once the program is
+// relocated.
+inline void use_kernel_entry(__SIZE_TYPE__) {}
+
+// A system call of code that runs before the program is relocated (the
+// relocator's): the layer's own where nothing of it needs relocating.
+template <class... Args>
+[[gnu::always_inline]] inline long syscall_unrelocated(long n, Args... a) {
+  return arch::syscall_impl(n, a...);
+}
+
+}  // namespace prog::arch_fallback
+
+namespace prog::arch {
+using namespace arch_fallback;
+}  // namespace prog::arch

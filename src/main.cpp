@@ -136,31 +136,23 @@ void ensure_l(const run_state& state) {
   }
 }
 
-// After argc and the argument vector's words come the environment's, up to
-// its own null, then the auxiliary vector: pairs of a type and a value, up
-// to the type 0.
-usize auxv_page_size(const usize* sp) {
-  constexpr usize AT_NULL = 0, AT_PAGESZ = 6;
-  const usize* word = sp + 1 + sp[0] + 1;
-  while (*word != 0) ++word;
-  for (++word; word[0] != AT_NULL; word += 2)
-    if (word[0] == AT_PAGESZ && word[1] != 0) return word[1];
-  return PAGE_DEFAULT;
+void keep_from_initial_stack(const initial_stack& st) {
+  page_size = st.page_size;
+  arch::use_kernel_entry(st.kernel_entry);
 }
 
 void _start(usize* sp) {
-  usize argc = sp[0];
-  char** argv = reinterpret_cast<char**>(sp + 1);
-  if (argc != 3) errmsg(ERRMSG_NOARG, ERRMSG_NOARG_LEN);
-  page_size = auxv_page_size(sp);
+  const initial_stack st = read_initial_stack(sp);
+  keep_from_initial_stack(st);
+  if (st.argc != 3) errmsg(ERRMSG_NOARG, ERRMSG_NOARG_LEN);
   // No transparent huge pages (Debian's kernels make them of every large
   // private mapping): a block's last huge page would be held whole, 2 or 4
   // MiB past the pairs it holds. Refused by kernels before 3.15: no matter.
   prctl(PRCTL_THP_DISABLE, 1);
 
   run_state state{};
-  state.input_fd = open_file(argv[1]);
-  state.alignment = stoi(10, argv[2]);
+  state.input_fd = open_file(st.argv[1]);
+  state.alignment = stoi(10, st.argv[2]);
   read_loop(state);
   deint_loop(state);
   ensure_l(state);

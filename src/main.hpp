@@ -1,6 +1,7 @@
 // The run driver: arguments, input file, reading stage, listing stage.
 #pragma once
 
+#include "initial_stack.hpp"
 #include "parse.hpp"
 #include "system.hpp"
 
@@ -104,10 +105,9 @@ void read_loop(run_state& state);
 void deint_loop(run_state& state);
 void ensure_l(const run_state& state);
 
-// The page size the kernel gives in the auxiliary vector (AT_PAGESZ), which
-// follows the arguments and the environment on the initial stack `sp`; the
-// default where the vector has none.
-usize auxv_page_size(const usize* sp);
+// What the run keeps of its initial stack: the page size, for the
+// allocator, and the kernel's entry, for the system-call layer.
+void keep_from_initial_stack(const initial_stack& st);
 
 // The run itself; `sp` is the initial stack: argc, then argv, each a word.
 // Named for the architecture's entry stub, whatever the word's type.

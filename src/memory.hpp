@@ -2,6 +2,7 @@
 // zero device. No heap and no size header: the caller keeps the size.
 #pragma once
 
+#include "initial_stack.hpp"
 #include "system.hpp"
 
 namespace prog {
@@ -10,8 +11,7 @@ namespace prog {
 constexpr char ZERO_DEV[] = "/dev/zero";
 
 // Mappings come in whole pages of this size: the kernel's, as the run learns
-// it at entry (AT_PAGESZ), 4096 until then.
-inline constexpr usize PAGE_DEFAULT = 4096;
+// it at entry (AT_PAGESZ), PAGE_DEFAULT until then.
 extern usize page_size;
 
 // The allocation message and status 1.

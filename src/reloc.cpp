@@ -3,6 +3,8 @@
 // and no link-time optimisation (CMakeLists.txt: the prog_reloc object).
 #include "reloc.hpp"
 
+#include "initial_stack.hpp"
+
 namespace prog {
 namespace {
 
@@ -54,7 +56,6 @@ constexpr u32 PT_DYNAMIC = 2, PT_GNU_RELRO = 0x6474e552;
 constexpr word DT_NULL = 0, DT_PLTRELSZ = 2, DT_PLTGOT = 3, DT_RELA = 7,
                DT_RELASZ = 8, DT_REL = 17, DT_RELSZ = 18, DT_PLTREL = 20,
                DT_JMPREL = 23, DT_MIPS_LOCAL_GOTNO = 0x7000000a;
-constexpr usize AT_NULL = 0, AT_PAGESZ = 6, PAGE_DEFAULT = 4096;
 constexpr long PROT_READ = 1;
 
 // What one table's entries mean, all the rules as plain values: nothing
@@ -144,14 +145,6 @@ RELOC_INLINE usize apply_local_got(usize bias, usize pltgot, usize local) {
   return applied;
 }
 
-RELOC_INLINE usize page_size(const usize* sp) {
-  const usize* w = sp + 1 + sp[0] + 1;  // past argc, argv and its null
-  while (*w != 0) ++w;                  // past the environment
-  for (++w; w[0] != AT_NULL; w += 2)
-    if (w[0] == AT_PAGESZ && w[1] != 0) return w[1];
-  return PAGE_DEFAULT;
-}
-
 RELOC_INLINE usize* relocate_with(const rules_in_registers& r, bool mips_got,
                                   usize* sp, usize bias) {
   const auto* header = reinterpret_cast<const elf_header*>(bias);
@@ -192,12 +185,12 @@ RELOC_INLINE usize* relocate_with(const rules_in_registers& r, bool mips_got,
 
   // Relocated: the pages wholly inside PT_GNU_RELRO become read-only.
   if (applied != 0 && relro) {
-    usize page = page_size(sp);
+    usize page = read_initial_stack(sp).page_size;
     usize start = (bias + relro->vaddr) & ~(page - 1);
     usize end = (bias + relro->vaddr + relro->memsz) & ~(page - 1);
     if (end > start)
-      arch::syscall_impl(arch::NR_mprotect, static_cast<long>(start),
-                         static_cast<long>(end - start), PROT_READ);
+      arch::syscall_unrelocated(arch::NR_mprotect, static_cast<long>(start),
+                                static_cast<long>(end - start), PROT_READ);
   }
   return sp;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -177,28 +178,65 @@ INSTANTIATE_TEST_SUITE_P(page_sizes, give_back,
                                          usize(65536)));
 
 // Made-up initial stacks: argc, the arguments, a null, the environment, a
-// null, then the auxiliary vector up to its null type.
-TEST(auxv_page_size, found_after_the_arguments_and_the_environment) {
-  const usize AT_PHDR = 3, AT_PAGESZ = 6, AT_RANDOM = 25;
+// null, then the auxiliary vector up to its null type. The types are the C
+// library's; the kernel's entry is read where the kernel names one
+// (AT_SYSINFO: i386), and nowhere else.
+TEST(read_initial_stack, arguments_and_the_auxiliary_vector) {
   const usize arg = 0x1000, env = 0x2000;  // never read
+  const usize ENTRY = 0xf7f01cc0;
+  const usize entry = getauxval(AT_SYSINFO) != 0 ? ENTRY : 0;
   struct {
     const char* name;
     std::vector<usize> stack;
-    usize want;
+    usize page, entry;
   } cases[] = {
       {"16 KiB",
        {3, arg, arg, arg, 0, env, env, 0, AT_PHDR, 64, AT_PAGESZ, 16384,
         AT_RANDOM, 99, 0, 0},
-       16384},
-      {"64 KiB, no environment", {1, arg, 0, 0, AT_PAGESZ, 65536, 0, 0}, 65536},
-      {"no arguments", {0, 0, env, 0, AT_PAGESZ, 8192, 0, 0}, 8192},
-      {"no AT_PAGESZ", {1, arg, 0, env, 0, AT_PHDR, 64, 0, 0}, 4096},
-      {"an empty vector", {1, arg, 0, 0, 0, 0}, 4096},
+       16384,
+       0},
+      {"64 KiB, no environment",
+       {1, arg, 0, 0, AT_PAGESZ, 65536, 0, 0},
+       65536,
+       0},
+      {"no arguments", {0, 0, env, 0, AT_PAGESZ, 8192, 0, 0}, 8192, 0},
+      {"no AT_PAGESZ", {1, arg, 0, env, 0, AT_PHDR, 64, 0, 0}, 4096, 0},
+      {"an empty vector", {1, arg, 0, 0, 0, 0}, 4096, 0},
       // A value of 6 is no type: only types are matched.
-      {"6 as a value", {1, arg, 0, 0, AT_PHDR, 6, AT_RANDOM, 6, 0, 0}, 4096},
+      {"6 as a value", {1, arg, 0, 0, AT_PHDR, 6, AT_RANDOM, 6, 0, 0}, 4096, 0},
+      {"a page size of 0", {1, arg, 0, 0, AT_PAGESZ, 0, 0, 0}, 4096, 0},
+      // As the kernel lays them out: the entry before the page size.
+      {"the entry",
+       {3, arg, arg, arg, 0, env, 0, AT_SYSINFO, ENTRY, AT_SYSINFO_EHDR,
+        0xf7f01000, AT_PAGESZ, 8192, AT_PHDR, 64, 0, 0},
+       8192,
+       entry},
+      // The environment's two words read as (AT_PAGESZ, 65536) to a walk
+      // that takes the arguments' null for the environment's.
+      {"the arguments counted",
+       {2, arg, arg, 0, AT_PAGESZ, 65536, 0, AT_PAGESZ, 16384, 0, 0},
+       16384,
+       0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(prog::auxv_page_size(c.stack.data()), c.want) << c.name;
+  for (const auto& c : cases) {
+    const prog::initial_stack st = prog::read_initial_stack(c.stack.data());
+    EXPECT_EQ(st.argc, c.stack[0]) << c.name;
+    EXPECT_EQ(reinterpret_cast<const usize*>(st.argv), c.stack.data() + 1)
+        << c.name;
+    EXPECT_EQ(st.page_size, c.page) << c.name;
+    EXPECT_EQ(st.kernel_entry, c.entry) << c.name;
+  }
+}
+
+// The run takes the page size the kernel gives for its allocator, whatever
+// its own default (a kernel of 64 KiB pages refuses a give-back at 4 KiB).
+TEST(keep_from_initial_stack, the_allocator_takes_the_page_size) {
+  machine_page_size restore;
+  for (usize page : {usize(8192), usize(65536), machine_page()}) {
+    std::vector<usize> stack = {1, 0x1000, 0, 0, AT_PAGESZ, page, 0, 0};
+    prog::keep_from_initial_stack(prog::read_initial_stack(stack.data()));
+    EXPECT_EQ(prog::page_size, page);
+  }
 }
 
 TEST(deint_loop, columns_in_file_order) {
