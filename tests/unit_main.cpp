@@ -13,20 +13,15 @@
 
 #include "main.hpp"
 #include "memory.hpp"
+#include "unit_pages.hpp"
 
 namespace {
 
 using prog::u64;
 using prog::usize;
 
-// This machine's page size: 8 KiB under qemu-sparc64.
-usize machine_page() { return static_cast<usize>(sysconf(_SC_PAGESIZE)); }
-
-bool mapped(const void* p) {
-  unsigned char v;
-  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine_page() - 1);
-  return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
-}
+using unit::machine_page;
+using unit::mapped;
 
 // The page size the program would read at entry, for one test.
 struct machine_page_size {

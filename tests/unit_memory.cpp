@@ -7,24 +7,20 @@
 #include <vector>
 
 #include "memory.hpp"
+#include "unit_pages.hpp"
 
 namespace {
 
 using prog::u64;
 using prog::usize;
 
-// The machine's page, which the program takes from the kernel at entry: a
-// kernel of 64 KiB pages maps, unmaps and answers mincore in whole ones.
-const usize machine_page = [] {
-  prog::page_size = static_cast<usize>(sysconf(_SC_PAGESIZE));
-  return prog::page_size;
-}();
+using unit::mapped;
 
-bool mapped(void* p) {
-  unsigned char v;
-  auto page = reinterpret_cast<std::uintptr_t>(p) & ~(machine_page - 1);
-  return mincore(reinterpret_cast<void*>(page), 1, &v) == 0;
-}
+// The machine's page, which the program takes from the kernel at entry.
+[[maybe_unused]] const bool page_set = [] {
+  prog::page_size = unit::machine_page();
+  return true;
+}();
 
 int lowest_free_fd() {
   int fd = open("/dev/null", O_RDONLY);
