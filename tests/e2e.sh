@@ -75,6 +75,12 @@ check() {
   fi
   fail=$((fail + 1))
   echo "FAIL $group/$name: status $rc, want $want_rc"
+  # A run that hung (timeout's 124) would hang the cases after it too: the
+  # group ends here, within seconds of the hang.
+  if [ "$rc" = 124 ] && [ "$want_rc" != 124 ]; then
+    echo "FAIL $group/$name: no end within its limit (a hang); the cases after it are not run"
+    exit 1
+  fi
   cmp -s out want_out || { echo " stdout:"; od -c out | head -8; echo " want:"; od -c want_out | head -8; }
   cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
 }
