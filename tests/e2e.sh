@@ -19,7 +19,7 @@ cd "$T" || exit 1
 # `hang`: more on a slow machine (a guest under qemu-system, where a system
 # call costs many times what it costs here).
 limit=${E2E_LIMIT:-10}
-hang=${E2E_HANG:-60}
+hang=${E2E_HANG:-50}
 run() { timeout "$limit" "${emu[@]}" "$prog" "$@"; }
 run_long() { timeout "$hang" "${emu[@]}" "$prog" "$@"; }
 # 32 or 64, from the program's ELF class byte.
@@ -75,16 +75,18 @@ check() {
   fi
   fail=$((fail + 1))
   echo "FAIL $group/$name: status $rc, want $want_rc"
-  # A run that hung (timeout's 124) would hang the cases after it too: the
-  # group ends here, within seconds of the hang.
-  if [ "$rc" = 124 ] && [ "$want_rc" != 124 ]; then
-    echo "FAIL $group/$name: no end within its limit (a hang); the cases after it are not run"
-    exit 1
-  fi
+  [ "$want_rc" = 124 ] || ended_by_hang "$rc" "$name"
   cmp -s out want_out || { echo " stdout:"; od -c out | head -8; echo " want:"; od -c want_out | head -8; }
   cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
 }
 skip() { skipped=$((skipped + 1)); echo "skip $group/$1: $2"; }
+# ended_by_hang STATUS NAME: a run that hung (timeout's 124) would hang the
+# cases after it too, so the group ends here, within seconds of the hang.
+ended_by_hang() {
+  [ "$1" = 124 ] || return 0
+  echo "FAIL $group/$2: no end within its limit (a hang); the cases after it are not run" >&2
+  exit 1
+}
 
 # Three aligned lines of 8 bytes.
 printf '17   42\n05   99\n80   16\n' >three.txt
@@ -259,6 +261,7 @@ scale)
   fi
   rc=$?
   since "$t0" two_million_lines
+  ended_by_hang $rc two_million_lines
   if [ $rc = 0 ] && cmp -s full_out want_full && [ ! -s full_err ]; then
     pass=$((pass + 1))
   else
@@ -645,6 +648,7 @@ trace)
     rm -f raw
     timeout "$limit" "${tracer[@]}" "$prog" three.txt 8 >/dev/null 2>&1
     rc_run=$?
+    ended_by_hang $rc_run three
     if trace three 3 8 0; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
     # 199900 records: six blocks (64 KiB doubling to 2 MiB), the top one
     # over two takes of at most 1 MiB, so that a take gives back the pages
@@ -731,7 +735,9 @@ agree)
              "no_line_feed 9" "unaligned 8" "empty 8"; do
       set -- $c
       run "$1" "$2" >out 2>err </dev/null
-      printf '== %s %s: status %s\n' "$1" "$2" $?
+      rc=$?
+      ended_by_hang $rc "$1_$2"
+      printf '== %s %s: status %s\n' "$1" "$2" $rc
       cat out
       printf -- '-- stderr\n'
       cat err
