@@ -80,6 +80,15 @@ check() {
   cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
 }
 skip() { skipped=$((skipped + 1)); echo "skip $group/$1: $2"; }
+# left_out NAME: the case is one that E2E_LEAVE_OUT names (GROUP/NAME,
+# separated by spaces), to be shown as skipped; a run that leaves a case out
+# proves it elsewhere.
+left_out() {
+  case " ${E2E_LEAVE_OUT:-} " in
+  *" $group/$1 "*) skip "$1" "left out of this run (E2E_LEAVE_OUT)" ;;
+  *) return 1 ;;
+  esac
+}
 # ended_by_hang STATUS NAME: a run that hung (timeout's 124) would hang the
 # cases after it too, so the group ends here, within seconds of the hang.
 ended_by_hang() {
@@ -248,25 +257,41 @@ scale)
   since "$t0" input
   # The listing, and where the kernel runs the program itself its peak
   # memory, from one run: the data's floor of 16 bytes a record (each pair
-  # once) and 2 MiB, at the kernel's own page size.
+  # once) and 2 MiB, at the kernel's own page size. A run that leaves the
+  # listing out (a guest under qemu-system, where its six million writes
+  # take minutes) measures the peak alone, the run ended by SIGPIPE at its
+  # first line, once every pair is held and the columns are filled.
+  listing=1
+  left_out two_million_lines && listing=
+  want_rc=0
   t0=${EPOCHREALTIME-}
   peak=
   if emulated; then
     run_long two_million.txt 14 >full_out 2>full_err
-  elif [ -x /usr/bin/time ]; then
+    rc=$?
+  elif [ -x /usr/bin/time ] && [ -n "$listing" ]; then
     peak=1
     /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
+    rc=$?
+  elif [ -x /usr/bin/time ]; then
+    peak=1 want_rc=141
+    ann two_million.txt >want_full
+    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 2>full_err |
+      head -c "$(wc -c <want_full)" >full_out
+    rc=${PIPESTATUS[0]}
   else
     timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
+    rc=$?
   fi
-  rc=$?
   since "$t0" two_million_lines
   ended_by_hang $rc two_million_lines
-  if [ $rc = 0 ] && cmp -s full_out want_full && [ ! -s full_err ]; then
-    pass=$((pass + 1))
+  if [ -z "$listing" ] && [ -z "$peak" ]; then
+    :
+  elif [ $rc = $want_rc ] && cmp -s full_out want_full && [ ! -s full_err ]; then
+    [ -z "$listing" ] || pass=$((pass + 1))
   else
     fail=$((fail + 1))
-    echo "FAIL $group/two_million_lines: status $rc, $(wc -l <full_out) lines"
+    echo "FAIL $group/two_million_lines: status $rc, want $want_rc, $(wc -l <full_out) lines"
   fi
   rm -f want_full full_out full_err
   if emulated; then
@@ -276,7 +301,7 @@ scale)
   else
     limit=$(((16 * 2000000 + (2 << 20)) >> 10))
     kib=$(tail -n 1 peak)
-    if [ $rc = 0 ] && [ "$kib" -le $limit ]; then
+    if [ $rc = $want_rc ] && [ "$kib" -le $limit ]; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
@@ -287,14 +312,15 @@ scale)
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
-    # More records than 16 MiB of address space holds pairs for (16 bytes
+    # More records than 8 MiB of address space holds pairs for (16 bytes
     # each, for 4 bytes of input): the mapping that fails is the message.
     # From a file, not a pipe: the same records, each read a fraction of
     # the cost (a guest under qemu-system pays 84 us a pipe read, 2 from
-    # a file). The program's own mappings take some 100 KiB of it.
+    # a file). The program's own mappings take some 100 KiB of it, timeout's
+    # some 3 MiB before it runs the program.
     yes '1 2' | head -c $((16 << 20)) >beyond.txt
     check memory_limit 1 "$(ann beyond.txt)"$'\n' "$E_MALLOC" \
-      eval '(ulimit -v 16384; timeout "$hang" "$prog" beyond.txt 4)'
+      eval '(ulimit -v 8192; timeout "$hang" "$prog" beyond.txt 4)'
     rm -f beyond.txt
   fi
   ;;

@@ -132,9 +132,14 @@ fetch() {  # ARCH -> prints DIR
 write_init() {  # FILE GROUP...
   local file=$1
   shift
+  # MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to
+  # leave out (e2e.sh's E2E_LEAVE_OUT).
+  local cases
+  cases=$(tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | grep / | paste -sd' ' -)
   cat >"$file" <<EOF
 #!/bin/bash
 groups="$*"
+export E2E_LEAVE_OUT="$cases"
 EOF
   cat >>"$file" <<'EOF'
 # Under TCG a run takes many times what it takes on the host: a hang still
@@ -221,9 +226,10 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   # The status of the boot as a whole, for each group to read.
   status() { echo "$*" >"$out/status"; }
   local cmd qemu dir g
-  # A run may leave groups out by name (MAIN_KERNEL_LEAVE_OUT="scale
-  # faults", as CI does for the ones that take TCG most of an hour): a
-  # skip that says so, never a pass.
+  # A run may leave groups out by name (MAIN_KERNEL_LEAVE_OUT="faults", as
+  # CI does for the one that takes TCG most of an hour), and cases inside
+  # the guest as GROUP/CASE ("scale/two_million_lines"): a skip that says
+  # so, never a pass.
   for g in "${groups[@]}"; do
     case " ${MAIN_KERNEL_LEAVE_OUT:-} " in *" $g "*)
       status "skip left out of this run (MAIN_KERNEL_LEAVE_OUT)"
