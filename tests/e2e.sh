@@ -397,7 +397,8 @@ faults)
     }
     # A clean traced run of every call, into clean_out.
     calls_of() {  # INPUT ALIGNMENT
-      strace -f -qq -o trace --seccomp-bpf -e trace="$CALLS" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$CALLS" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      ended_by_hang $? "$1:clean"
       calls_in trace "$1"
     }
     # The same for every call but the reads and the writes, which a large
@@ -410,11 +411,13 @@ faults)
     calls_but_reads_and_writes_of() {  # INPUT ALIGNMENT
       local kinds m=4
       kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
-      strace -f -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
+      ended_by_hang $? "$1:clean"
       calls_in trace "$1" | cut -d' ' -f1-3 >calls_clean
       while :; do
-        strace -f -qq -o trace --seccomp-bpf -e trace="$kinds,write" \
+        timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$kinds,write" \
           -e inject=write:error=EIO:when=$m "$prog" "$1" "$2" >/dev/null 2>&1
+        ended_by_hang $? "$1:cut_at_write_$m"
         calls_in trace "$1" | grep -v '^write ' >calls_cut
         cut -d' ' -f1-3 calls_cut | cmp -s - calls_clean && break
         [ "$(grep -c . calls_cut)" -lt "$(grep -c . calls_clean)" ] || {
