@@ -165,7 +165,15 @@ for g in $groups; do
   echo "@@@ begin $g"
   start=$(date +%s)
   if [ "$g" = unit ]; then
-    (cd /tmp && timeout 900 /main/unit_tests --gtest_color=no) 2>&1
+    # Unit tests left out by name (unit/SUITE.TEST), said as skipped.
+    filter=
+    for c in $E2E_LEAVE_OUT; do
+      case $c in unit/*)
+        echo "skip ${c#unit/}: left out of this run (MAIN_KERNEL_LEAVE_OUT)"
+        filter+=${filter:+:}${c#unit/} ;;
+      esac
+    done
+    (cd /tmp && timeout 900 /main/unit_tests --gtest_color=no ${filter:+--gtest_filter=-$filter}) 2>&1
   else
     timeout 3300 bash /main/tests/e2e.sh "$g" /main/main 2>&1
   fi
