@@ -237,32 +237,37 @@ output)
     eval '(run lines.txt 14 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})'
   ;;
 scale)
-  # Two million records, and their listing: a block of 99991 (a prime, so
-  # that no power-of-two share of the stack lines up with it) doubled past
-  # two million and cut there. Doubling copies; awk would print each line,
-  # which a guest under qemu-system takes many times longer to do.
+  # Two million records, and their listing, with their peak memory where
+  # the kernel runs the program itself. A run that leaves the listing out
+  # (a guest under qemu-system, where its six million writes take minutes)
+  # measures the peak alone, of the first half million records with the
+  # same bound (what a kernel adds past the pairs, a huge page or a block
+  # held whole, is 2 MiB or more at any count), the run ended by SIGPIPE at
+  # its first line, once every pair is held and the columns are filled.
+  listing=1 records=2000000
+  if left_out two_million_lines; then
+    listing= records=500000
+  fi
+  # The records: a block of 99991 (a prime, so that no power-of-two share
+  # of the stack lines up with it) doubled past the count and cut there.
+  # Doubling copies; awk would print each line, which a guest under
+  # qemu-system takes many times longer to do.
   t0=${EPOCHREALTIME-}
   awk 'BEGIN { for (i = 0; i < 99991; i++) {
       a = (i * 7919) % 100000
       printf "%05d   %05d\n", a, i >"block.txt"; printf "0x%016X\n", a >"block.want" } }'
-  doubled() {  # FILE: its lines, doubled past two million, the first two million
+  doubled() {  # FILE: its lines, doubled past the count, cut there
     cp "$1" x
-    while [ "$(wc -l <x)" -lt 2000000 ]; do cat x x >y && mv y x; done
-    head -n 2000000 x
+    while [ "$(wc -l <x)" -lt $records ]; do cat x x >y && mv y x; done
+    head -n $records x
     rm -f x
   }
   doubled block.txt >two_million.txt
-  { ann two_million.txt; doubled block.want; } >want_full
+  if [ -n "$listing" ]; then
+    { ann two_million.txt; doubled block.want; } >want_full
+  fi
   rm -f block.txt block.want
   since "$t0" input
-  # The listing, and where the kernel runs the program itself its peak
-  # memory, from one run: the data's floor of 16 bytes a record (each pair
-  # once) and 2 MiB, at the kernel's own page size. A run that leaves the
-  # listing out (a guest under qemu-system, where its six million writes
-  # take minutes) measures the peak alone, the run ended by SIGPIPE at its
-  # first line, once every pair is held and the columns are filled.
-  listing=1
-  left_out two_million_lines && listing=
   want_rc=0
   t0=${EPOCHREALTIME-}
   peak=
@@ -294,12 +299,14 @@ scale)
     echo "FAIL $group/two_million_lines: status $rc, want $want_rc, $(wc -l <full_out) lines"
   fi
   rm -f want_full full_out full_err
+  # The peak: the data's floor of 16 bytes a record (each pair once) and
+  # 2 MiB, at the kernel's own page size.
   if emulated; then
     skip peak_memory "the emulator's own memory would be measured"
   elif [ -z "$peak" ]; then
     skip peak_memory "no /usr/bin/time (Debian's time)"
   else
-    limit=$(((16 * 2000000 + (2 << 20)) >> 10))
+    limit=$(((16 * records + (2 << 20)) >> 10))
     kib=$(tail -n 1 peak)
     if [ $rc = $want_rc ] && [ "$kib" -le $limit ]; then
       pass=$((pass + 1))
