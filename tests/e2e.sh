@@ -499,7 +499,8 @@ faults)
     # and write, a call a record and three a line) are failed on a run of
     # three blocks instead, and left untraced on the larger one.
     awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
-    head -c $((8 * 20000)) many.txt >several.txt
+    # (13000: the first two blocks hold 4095 and 8191 pairs.)
+    head -c $((8 * 13000)) many.txt >several.txt
     declare -A covered=() made=()
     for input in many.txt several.txt; do
       if [ $input = many.txt ]; then
