@@ -5,9 +5,10 @@
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
 #   architectures.sh kernel ARCH       its Debian kernel's flavour and Debian
 #                                      architecture, or nothing where it has none
-#   architectures.sh readme            the README's table, in Markdown
-#   architectures.sh check-readme FILE the README's table is that one
-#   architectures.sh write-readme FILE puts that table into the README
+#   architectures.sh table             the table of docs/architectures.md,
+#                                      in Markdown
+#   architectures.sh check-doc FILE    the table in FILE is that one
+#   architectures.sh write-doc FILE    puts that table into FILE
 set -euo pipefail
 table=$(dirname "$0")/architectures.tsv
 
@@ -47,7 +48,7 @@ lookup)
     exit 2
   }
   ;;
-readme)
+table)
   echo '| architecture | toolchain (Debian package), file | emulator | real kernel | compilers and levels | left out of its tests | what differs |'
   echo '|---|---|---|---|---|---|---|'
   rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kmem kversion kpage builds left differs; do
@@ -69,21 +70,21 @@ readme)
     echo "| $arch ($deb) | $tool | $emu | $kern | $comp | $left | $differs |"
   done
   ;;
-check-readme)
-  diff <("$0" readme) <(sed -n '/^<!-- architectures/,/^<!-- end of architectures/p' "$2" | sed '1d;$d') || {
-    echo "README's table differs from cmake/architectures.tsv: cmake/architectures.sh readme makes it" >&2
+check-doc)
+  diff <("$0" table) <(sed -n '/^<!-- architectures/,/^<!-- end of architectures/p' "$2" | sed '1d;$d') || {
+    echo "$2: its table differs from cmake/architectures.tsv: cmake/architectures.sh write-doc $2 rewrites it" >&2
     exit 1
   }
   ;;
-write-readme)
-  awk -v table="$("$0" readme)" '
+write-doc)
+  awk -v table="$("$0" table)" '
     /^<!-- end of architectures/ { print table; skip = 0 }
     !skip { print }
     /^<!-- architectures/ { skip = 1 }' "$2" >"$2.new"
   mv "$2.new" "$2"
   ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | kernel ARCH | readme | check-readme FILE | write-readme FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | kernel ARCH | table | check-doc FILE | write-doc FILE" >&2
   exit 2
   ;;
 esac
