@@ -135,7 +135,7 @@ write_init() {  # FILE GROUP...
   # MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to
   # leave out (e2e.sh's E2E_LEAVE_OUT).
   local cases
-  cases=$(tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | grep / | paste -sd' ' -)
+  cases=$(tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | awk '/\// { printf "%s%s", n++ ? " " : "", $0 }')
   cat >"$file" <<EOF
 #!/bin/bash
 groups="$*"
