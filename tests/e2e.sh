@@ -166,27 +166,6 @@ read)
   truncate -s 3G large.txt
   check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8
   rm -f large.txt
-  # One record larger than one read may ask for (2^31 + 8 bytes, sparse):
-  # read in pieces, and listed. o32 MIPS (machine 8) and SH-4 (42) have 2
-  # GiB of address space, too little to hold the record.
-  printf '17   42\n' >big_record.txt
-  truncate -s 2147483656 big_record.txt
-  # Each run fills 2 GiB: one at a time on this machine, however many
-  # builds test at once. (A kernel's guest runs alone and has no flock.)
-  exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
-  ! command -v flock >/dev/null || flock 9
-  if [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
-    check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
-      run big_record.txt 2147483656
-  elif [ "$(meminfo MemAvailable)" -lt $((2147483656 + (64 << 20))) ]; then
-    # The record is read in whole: every page of it is touched.
-    skip big_record "$(mib "$(meminfo MemAvailable)") of memory available hold no record of 2 GiB"
-  else
-    check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
-      run_long big_record.txt 2147483656
-  fi
-  exec 9>&-
-  rm -f big_record.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
     eval 'pieces | run /dev/stdin 8'
   mkfifo fifo
@@ -319,17 +298,42 @@ scale)
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
-    # More records than 8 MiB of address space holds pairs for (16 bytes
+    # More records than 2 MiB of address space holds pairs for (16 bytes
     # each, for 4 bytes of input): the mapping that fails is the message.
-    # From a file, not a pipe: the same records, each read a fraction of
-    # the cost (a guest under qemu-system pays 84 us a pipe read, 2 from
-    # a file). The program's own mappings take some 100 KiB of it, timeout's
-    # some 3 MiB before it runs the program.
-    yes '1 2' | head -c $((16 << 20)) >beyond.txt
+    # The limit is set just before the program replaces the shell, whose
+    # own mappings are larger; the program's take some 200 KiB of it. From
+    # a file, not a pipe: the same records, each read a fraction of the
+    # cost (a guest under qemu-system pays 84 us a pipe read, 2 from a
+    # file).
+    yes '1 2' | head -c $((1 << 20)) >beyond.txt
     check memory_limit 1 "$(ann beyond.txt)"$'\n' "$E_MALLOC" \
-      eval '(ulimit -v 8192; timeout "$hang" "$prog" beyond.txt 4)'
+      timeout "$hang" bash -c 'ulimit -v 2048 && exec "$0" "$@"' "$prog" beyond.txt 4
     rm -f beyond.txt
   fi
+  # One record larger than one read may ask for (2^31 + 8 bytes, sparse):
+  # read in pieces, and listed; it fills 2 GiB, so it is a slow case. o32
+  # MIPS (machine 8) and SH-4 (42) have 2 GiB of address space, too little
+  # to hold the record.
+  printf '17   42\n' >big_record.txt
+  truncate -s 2147483656 big_record.txt
+  # Each run fills 2 GiB: one at a time on this machine, however many
+  # builds test at once. (A kernel's guest runs alone and has no flock.)
+  exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
+  ! command -v flock >/dev/null || flock 9
+  if left_out big_record; then
+    :
+  elif [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
+    check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
+      run big_record.txt 2147483656
+  elif [ "$(meminfo MemAvailable)" -lt $((2147483656 + (64 << 20))) ]; then
+    # The record is read in whole: every page of it is touched.
+    skip big_record "$(mib "$(meminfo MemAvailable)") of memory available hold no record of 2 GiB"
+  else
+    check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
+      run_long big_record.txt 2147483656
+  fi
+  exec 9>&-
+  rm -f big_record.txt
   ;;
 load)
   # Loaded at a random address: two runs, each held in its first read on a
