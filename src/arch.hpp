@@ -25,10 +25,6 @@ struct relocs {
 // Each file's syscall_impl is always inlined, so that the relocator's one
 // system call is no call at any optimisation level.
 
-// What a machine's file may leave out, below: a qualified name (arch::NAME)
-// is the file's own where it declares one, else found through the using
-// directive.
-
 }  // namespace prog::arch
 
 #if defined(__x86_64__)
@@ -67,6 +63,8 @@ struct relocs {
 #error "no system-call layer for this architecture"
 #endif
 
+// What a machine's file may leave out: a qualified name (arch::NAME) is the
+// file's own where it declares one, else found through the using directive.
 namespace prog::arch_fallback {
 
 // The auxiliary vector's type whose value is the kernel's own entry for

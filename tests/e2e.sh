@@ -502,16 +502,20 @@ faults)
     # kind. strace counts calls up to 65535 only: the kinds with more (read
     # and write, a call a record and three a line) are failed on a run of
     # three blocks instead, and left untraced on the larger one.
+    t0=${EPOCHREALTIME-}
     awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    since "$t0" many_input
     # (13000: the first two blocks hold 4095 and 8191 pairs.)
     head -c $((8 * 13000)) many.txt >several.txt
     declare -A covered=() made=()
     for input in many.txt several.txt; do
+      t0=${EPOCHREALTIME-}
       if [ $input = many.txt ]; then
         calls_but_reads_and_writes_of $input 8 >calls
       else
         calls_of $input 8 >calls
       fi
+      since "$t0" "$input:clean"
       for name in ${CALLS//,/ }; do
         grep "^$name " calls >of_name
         total=$(grep -c . of_name)

@@ -237,13 +237,19 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   # A run may leave groups out by name (MAIN_KERNEL_LEAVE_OUT="faults", as
   # CI does for the one that takes TCG most of an hour), and cases inside
   # the guest as GROUP/CASE ("scale/two_million_lines"): a skip that says
-  # so, never a pass.
+  # so, never a pass. A boot of left-out groups alone is skipped whole.
+  local run=()
   for g in "${groups[@]}"; do
-    case " ${MAIN_KERNEL_LEAVE_OUT:-} " in *" $g "*)
-      status "skip left out of this run (MAIN_KERNEL_LEAVE_OUT)"
-      skip "left out of this run (MAIN_KERNEL_LEAVE_OUT)" ;;
+    case " ${MAIN_KERNEL_LEAVE_OUT:-} " in
+    *" $g "*) echo "left out of this run (MAIN_KERNEL_LEAVE_OUT)" >"$out/$g.skip" ;;
+    *) run+=("$g") ;;
     esac
   done
+  if [ ${#run[@]} = 0 ]; then
+    status "skip left out of this run (MAIN_KERNEL_LEAVE_OUT)"
+    skip "left out of this run (MAIN_KERNEL_LEAVE_OUT)"
+  fi
+  groups=("${run[@]}")
   if [ -z "$(bash "$src/cmake/architectures.sh" kernel "$arch")" ]; then
     status "skip Debian has no kernel for $arch"
     skip "Debian has no kernel for $arch"
@@ -336,6 +342,7 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
 
 result() {  # GROUP OUT
   local group=$1 out=$2 st
+  [ ! -f "$out/$group.skip" ] || skip "$(cat "$out/$group.skip")"
   st=$(cat "$out/status" 2>/dev/null || echo "fail kernel.boot has not run")
   cat "$out/command" "$out/kernel" 2>/dev/null || true
   case $st in
