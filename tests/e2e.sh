@@ -57,9 +57,13 @@ pass=0 fail=0 skipped=0
 # With E2E_TIMES set, each case's seconds are printed (where a slow
 # machine's time goes).
 # since T0 NAME: with E2E_TIMES, the seconds since EPOCHREALTIME was T0.
+# (In bash's own arithmetic, microseconds: a command started for each case
+# would cost a guest under qemu-system a tenth of a second.)
 since() {
-  [ -z "${E2E_TIMES:-}" ] || [ -z "$1" ] ||
-    echo "time $group/$2 $(awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') s"
+  [ -z "${E2E_TIMES:-}" ] || [ -z "$1" ] || {
+    local us=$((${EPOCHREALTIME/./} - ${1/./}))
+    printf 'time %s/%s %d.%02d s\n' "$group" "$2" $((us / 1000000)) $((us % 1000000 / 10000))
+  }
 }
 check() {
   local name=$1 want_rc=$2 want_out=$3 want_err=$4 t0=${EPOCHREALTIME-}
@@ -91,8 +95,9 @@ left_out() {
 }
 # ended_by_hang STATUS NAME: a run that hung (timeout's 124) would hang the
 # cases after it too, so the group ends here, within seconds of the hang.
+# (GNU timeout's status, and SIGTERM's, by which busybox's ends a run.)
 ended_by_hang() {
-  [ "$1" = 124 ] || return 0
+  [ "$1" = 124 ] || [ "$1" = 143 ] || return 0
   echo "FAIL $group/$2: no end within its limit (a hang); the cases after it are not run" >&2
   exit 1
 }

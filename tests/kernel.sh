@@ -146,6 +146,12 @@ EOF
 # fails its case within a minute, a large case within its group's hour;
 # each case's seconds are shown.
 export PATH=/usr/bin:/usr/sbin HOME=/root LANG=C E2E_LIMIT=60 E2E_HANG=3000 E2E_TIMES=1
+# A dynamically linked program costs a guest under TCG some 0.1 s to start:
+# the two that every case runs, timeout and cmp, are busybox's, static
+# (its timeout ends a run by SIGTERM, 143, where GNU's returns 124).
+busybox mkdir -p /static
+for c in timeout cmp; do busybox ln -s /usr/bin/busybox /static/$c; done
+export PATH=/static:$PATH
 busybox mount -t proc proc /proc
 busybox mount -t sysfs sys /sys
 busybox mount -t devtmpfs dev /dev
