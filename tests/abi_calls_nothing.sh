@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The unit test's copies of the program's own C ABI routines (those that
-# tests/unit_abi.cpp renames to prog_*) call nothing: built as the program
+# tests/abi_routines.cpp renames to prog_*) call nothing: built as the program
 # builds abi.cpp, none of their loops became a call to the C library's
 # routine, so the test runs them as the program's flags compile them (the
 # program's own copies are compiled again at its link, with the same

@@ -5,31 +5,21 @@
 #include <cstring>
 #include <vector>
 
-// The program's own memcpy, memmove, memset, memcmp, __ctzdi2, __bswapdi2,
-// __lshrdi3, __ashldi3, __aeabi_uidiv and __aeabi_idiv, renamed so that they
-// stand beside the C library's (and, on ARM, the compiler's run-time) in
-// this binary.
-#define memcpy prog_memcpy
-#define memmove prog_memmove
-#define memset prog_memset
-#define memcmp prog_memcmp
-#define __ctzdi2 prog_ctzdi2
-#define __bswapdi2 prog_bswapdi2
-#define __lshrdi3 prog_lshrdi3
-#define __ashldi3 prog_ashldi3
-#define __aeabi_uidiv prog_aeabi_uidiv
-#define __aeabi_idiv prog_aeabi_idiv
-#include "abi.cpp"
-#undef memcpy
-#undef memmove
-#undef memset
-#undef memcmp
-#undef __ctzdi2
-#undef __bswapdi2
-#undef __lshrdi3
-#undef __ashldi3
-#undef __aeabi_uidiv
-#undef __aeabi_idiv
+#include "system.hpp"
+
+// The program's own C ABI routines, renamed (tests/abi_routines.cpp).
+extern "C" {
+void* prog_memcpy(void* dst, const void* src, prog::usize n);
+void* prog_memmove(void* dst, const void* src, prog::usize n);
+void* prog_memset(void* dst, int c, prog::usize n);
+int prog_memcmp(const void* a, const void* b, prog::usize n);
+int prog_ctzdi2(prog::u64 x);
+prog::u64 prog_bswapdi2(prog::u64 x);
+prog::u64 prog_lshrdi3(prog::u64 x, int n);
+prog::u64 prog_ashldi3(prog::u64 x, int n);
+unsigned prog_aeabi_uidiv(unsigned n, unsigned d);
+int prog_aeabi_idiv(int n, int d);
+}
 
 namespace {
 
