@@ -51,7 +51,7 @@ lookup)
 table)
   echo '| architecture | toolchain (Debian package), file | emulator | real kernel | compilers and levels | left out of its tests | what differs |'
   echo '|---|---|---|---|---|---|---|'
-  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kmem kversion kpage builds left differs; do
+  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kappend kmem kversion kpage builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
       tool="\`g++-$triple\`"
       case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
@@ -64,6 +64,7 @@ table)
       kern='none in Debian'
     else
       kern="\`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
+      [ "$kappend" = - ] || kern+=", booted with \`$kappend\`"
     fi
     comp=$(printf '%s\n' $builds | sed 's/:/ /; s/:all$/ (whole table)/' |
       paste -sd, - | sed 's/,/, /g')

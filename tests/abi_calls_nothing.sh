@@ -16,8 +16,9 @@ names=$(sed -n 's/^#define [A-Za-z0-9_]* \(prog_[A-Za-z0-9_]*\)$/\1/p' \
 # (riscv64's branches, MIPS release 6's compact branches), nor what finds
 # the GOT or TOC (i386's thunk that reads the instruction pointer among
 # them).
+# (None at all in ppc64's ELFv1 object, whose functions are descriptors.)
 callable=$("$nm" "$object" | awk '$(NF-1) ~ /^[UTtWwi]$/ { print $NF }' |
-  grep -v -x -E '\.L.*|\$L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' |
+  { grep -v -x -E '\.L.*|\$L.*|_gp_disp|__gnu_local_gp|\.TOC\.|_GLOBAL_OFFSET_TABLE_|__x86\.get_pc_thunk\..*' || true; } |
   sort -u)
 code=$("$objdump" -dr --no-show-raw-insn "$object")
 # ELFv1 (ppc64): a function's symbol names its descriptor, in data; objdump

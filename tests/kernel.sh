@@ -299,21 +299,27 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   (cd "$img" && find . | cpio -o -H newc --quiet | gzip -1) >"$out/initrd.gz"
   rm -rf "$img"
 
-  local mem console limit
+  local mem console append limit
   # The table's memory is what the 4 GiB cases need; a boot of groups that
   # need less may ask for less (MAIN_KERNEL_MEMORY, MiB), never for more.
   mem=$(arch_get "$arch" kernel_memory)
   [ "${MAIN_KERNEL_MEMORY:-$mem}" -ge "$mem" ] || mem=$MAIN_KERNEL_MEMORY
   console=$(arch_get "$arch" console)
+  # What the kernel is booted with besides: arm64's kpti=0, as the kernel's
+  # unmapping of itself at user level costs TCG a flush of its TLB at each
+  # entry and exit, ten times a system call (what the program meets of the
+  # kernel is the same either way).
+  append=$(arch_get "$arch" kernel_append)
+  [ "$append" != - ] || append=
   limit=${MAIN_KERNEL_TIMEOUT:-3000}
   hold_memory "$mem"
-  echo "$(cat "$dir/version"), $mem MiB: $cmd" >"$out/command"
+  echo "$(cat "$dir/version"), $mem MiB: $cmd${append:+, booted with $append}" >"$out/command"
   local start=$SECONDS
   rc=0
   # shellcheck disable=SC2086
   timeout "$limit" $cmd -m "$mem" -nographic -vga none -net none -no-reboot \
     -kernel "$dir/vmlinux" -initrd "$out/initrd.gz" \
-    -append "console=$console quiet panic=-1" </dev/null >"$out/console.raw" 2>&1 || rc=$?
+    -append "console=$console quiet panic=-1${append:+ $append}" </dev/null >"$out/console.raw" 2>&1 || rc=$?
   local took=$((SECONDS - start))
   rm -f "$out/initrd.gz"
   tr -d '\r' <"$out/console.raw" >"$out/console.log"
