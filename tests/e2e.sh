@@ -109,6 +109,16 @@ ANN3=$(ann three.txt)$'\n'
 
 # Pieces that split records, with pauses, so that reads come short.
 pieces() { printf '17 '; sleep 0.05; printf '  42\n0'; sleep 0.05; printf '5   99\n80   16\n'; }
+# COUNT lines of FILE's, FILE doubled past the count and cut there: a large
+# input copied, not printed line by line by awk, which a guest under
+# qemu-system takes many times longer to do (mips64el's, whose machine has
+# no FPU, half a minute for 200,000 lines).
+doubled() {  # FILE COUNT
+  cp "$1" x
+  while [ "$(wc -l <x)" -lt "$2" ]; do cat x x >y && mv y x; done
+  head -n "$2" x
+  rm -f x
+}
 
 case $group in
 args)
@@ -216,7 +226,8 @@ listing)
 output)
   check dev_full 1 "" "$E_WRITE" eval 'run three.txt 8 >/dev/full'
   check stdout_closed 1 "" "$E_WRITE" eval 'run three.txt 8 >&-'
-  awk 'BEGIN { for (i = 0; i < 100000; i++) printf "%05d   %05d\n", i % 100000, i % 7 }' >lines.txt
+  awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d   %05d\n", i, i % 7 }' >block.txt
+  doubled block.txt 100000 >lines.txt
   check closed_pipe_is_sigpipe 141 "" "" \
     eval '(run lines.txt 14 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})'
   ;;
@@ -232,23 +243,15 @@ scale)
   if left_out two_million_lines; then
     listing= records=500000
   fi
-  # The records: a block of 99991 (a prime, so that no power-of-two share
-  # of the stack lines up with it) doubled past the count and cut there.
-  # Doubling copies; awk would print each line, which a guest under
-  # qemu-system takes many times longer to do.
+  # The records: a block of 9973 (a prime, so that no power-of-two share of
+  # the stack lines up with it) doubled past the count and cut there.
   t0=${EPOCHREALTIME-}
-  awk 'BEGIN { for (i = 0; i < 99991; i++) {
+  awk 'BEGIN { for (i = 0; i < 9973; i++) {
       a = (i * 7919) % 100000
       printf "%05d   %05d\n", a, i >"block.txt"; printf "0x%016X\n", a >"block.want" } }'
-  doubled() {  # FILE: its lines, doubled past the count, cut there
-    cp "$1" x
-    while [ "$(wc -l <x)" -lt $records ]; do cat x x >y && mv y x; done
-    head -n $records x
-    rm -f x
-  }
-  doubled block.txt >two_million.txt
+  doubled block.txt $records >two_million.txt
   if [ -n "$listing" ]; then
-    { ann two_million.txt; doubled block.want; } >want_full
+    { ann two_million.txt; doubled block.want $records; } >want_full
   fi
   rm -f block.txt block.want
   since "$t0" input
@@ -508,7 +511,8 @@ faults)
     # and write, a call a record and three a line) are failed on a run of
     # three blocks instead, and left untraced on the larger one.
     t0=${EPOCHREALTIME-}
-    awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d %d\n", i, i % 10 }' >block.txt
+    doubled block.txt 200000 >many.txt
     since "$t0" many_input
     # (13000: the first two blocks hold 4095 and 8191 pairs.)
     head -c $((8 * 13000)) many.txt >several.txt
@@ -706,7 +710,8 @@ trace)
     # 4 KiB page, which a kernel of larger pages refuses. The listing is not
     # what is checked here: the reader leaves after the announcement, and
     # the run ends by SIGPIPE at its first line, every give-back made.
-    awk 'BEGIN { for (i = 0; i < 199900; i++) printf "%05d %d\n", i % 100000, i % 10 }' >many.txt
+    awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d %d\n", i, i % 10 }' >block.txt
+    doubled block.txt 199900 >many.txt
     rm -f raw
     timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
     rc_run=${PIPESTATUS[0]}
