@@ -41,8 +41,10 @@ while IFS= read -r line; do
     # entry, and MIPS release 6's branches to labels leave the last two
     # null).
     [[ $type == R_*_NONE ]] && continue
+    # (i386 at -O0 finds the GOT by calling a thunk that reads its return
+    # address, the code's own: a call to code beside it, through nothing.)
     case $sym in
-      _gp_disp | __gnu_local_gp | .TOC.) continue ;;
+      _gp_disp | __gnu_local_gp | .TOC. | _GLOBAL_OFFSET_TABLE_ | __x86.get_pc_thunk.*) continue ;;
     esac
     grep -q -x -F -- "$sym" <<<"$code_labels" && continue
     echo "  $fn: $type $sym"

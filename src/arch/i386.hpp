@@ -29,8 +29,16 @@ inline constexpr relocs RELOCS{.relative = {8}};
 inline constexpr __SIZE_TYPE__ AUXV_KERNEL_ENTRY = 32;  // AT_SYSINFO
 
 // The same contract through `int $0x80`: the entry until the driver has
-// read the vector, and where the vector names none.
-[[gnu::naked]] inline void int80_entry() {
+// read the vector, and where the vector names none. g++ at -O0 begins even
+// a naked function of a position-independent build by loading the GOT's
+// address into eax, the call's number; optimising, it does not. (clang++
+// never does, and knows no such attribute.)
+#ifdef __clang__
+#define PROG_NAKED_AS_WRITTEN
+#else
+#define PROG_NAKED_AS_WRITTEN gnu::optimize("O1")
+#endif
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] inline void int80_entry() {
   asm("int $0x80\n\t"  // the system call eax names
       "ret");          // back to the call, eax the result
 }
