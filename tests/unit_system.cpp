@@ -73,12 +73,24 @@ TEST(arch, kernel_entry_is_the_machines) {
 #if defined(__i386__)
 // Stand-ins for the kernel's entry, each giving back one register.
 [[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_eax() { asm("ret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ebx() { asm("mov %ebx, %eax\n\tret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ecx() { asm("mov %ecx, %eax\n\tret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_edx() { asm("mov %edx, %eax\n\tret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_esi() { asm("mov %esi, %eax\n\tret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_edi() { asm("mov %edi, %eax\n\tret"); }
-[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ebp() { asm("mov %ebp, %eax\n\tret"); }
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ebx() {
+  asm("mov %ebx, %eax\n\tret");
+}
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ecx() {
+  asm("mov %ecx, %eax\n\tret");
+}
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_edx() {
+  asm("mov %edx, %eax\n\tret");
+}
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_esi() {
+  asm("mov %esi, %eax\n\tret");
+}
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_edi() {
+  asm("mov %edi, %eax\n\tret");
+}
+[[gnu::naked, PROG_NAKED_AS_WRITTEN]] void echo_ebp() {
+  asm("mov %ebp, %eax\n\tret");
+}
 
 // Every arity enters through the entry it was given, each argument in its
 // register: the number in eax, then ebx, ecx, edx, esi, edi, ebp.
