@@ -34,7 +34,7 @@ get)
   ;;
 kernel)
   # The column is FLAVOUR, or FLAVOUR:DEB where the kernel is another
-  # architecture's (armel's programs run on armhf's armmp kernel).
+  # architecture's (armel's programs run on armhf's armmp-lpae kernel).
   flavour=$("$0" get "$2" kernel)
   case $flavour in
   -) ;;

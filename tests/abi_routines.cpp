@@ -4,6 +4,8 @@
 // the unit tests, and built as the program builds them. An object of their
 // own: its code is theirs alone (tests/abi_calls_nothing.sh reads it), and
 // GoogleTest's header is compiled once, with the tests (tests/unit_abi.cpp).
+#include "abi_routines.hpp"
+
 #define memcpy prog_memcpy
 #define memmove prog_memmove
 #define memset prog_memset

@@ -71,7 +71,7 @@ closure() {  # DEB PACKAGE...
 fetch() {  # ARCH -> prints DIR
   local arch=$1 deb flavour kdeb pkg cache dir
   deb=$(arch_get "$arch" deb)
-  # The kernel may be another architecture's (armel's: armhf's armmp).
+  # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
   read -r flavour kdeb < <(bash "$src/cmake/architectures.sh" kernel "$arch") ||
     skip "Debian has no kernel for $arch"
   cache=$(cache_root)

@@ -5,21 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "system.hpp"
-
-// The program's own C ABI routines, renamed (tests/abi_routines.cpp).
-extern "C" {
-void* prog_memcpy(void* dst, const void* src, prog::usize n);
-void* prog_memmove(void* dst, const void* src, prog::usize n);
-void* prog_memset(void* dst, int c, prog::usize n);
-int prog_memcmp(const void* a, const void* b, prog::usize n);
-int prog_ctzdi2(prog::u64 x);
-prog::u64 prog_bswapdi2(prog::u64 x);
-prog::u64 prog_lshrdi3(prog::u64 x, int n);
-prog::u64 prog_ashldi3(prog::u64 x, int n);
-unsigned prog_aeabi_uidiv(unsigned n, unsigned d);
-int prog_aeabi_idiv(int n, int d);
-}
+#include "abi_routines.hpp"
 
 namespace {
 
