@@ -119,6 +119,13 @@ doubled() {  # FILE COUNT
   head -n "$2" x
   rm -f x
 }
+# COUNT records of 8 bytes ("00000 0", "00001 1", ...): the larger inputs
+# of the fault injection and the trace.
+eight_byte_records() {  # COUNT
+  awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d %d\n", i, i % 10 }' >block8.txt
+  doubled block8.txt "$1"
+  rm -f block8.txt
+}
 
 case $group in
 args)
@@ -511,8 +518,7 @@ faults)
     # and write, a call a record and three a line) are failed on a run of
     # three blocks instead, and left untraced on the larger one.
     t0=${EPOCHREALTIME-}
-    awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d %d\n", i, i % 10 }' >block.txt
-    doubled block.txt 200000 >many.txt
+    eight_byte_records 200000 >many.txt
     since "$t0" many_input
     # (13000: the first two blocks hold 4095 and 8191 pairs.)
     head -c $((8 * 13000)) many.txt >several.txt
@@ -710,8 +716,7 @@ trace)
     # 4 KiB page, which a kernel of larger pages refuses. The listing is not
     # what is checked here: the reader leaves after the announcement, and
     # the run ends by SIGPIPE at its first line, every give-back made.
-    awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d %d\n", i, i % 10 }' >block.txt
-    doubled block.txt 199900 >many.txt
+    eight_byte_records 199900 >many.txt
     rm -f raw
     timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
     rc_run=${PIPESTATUS[0]}
