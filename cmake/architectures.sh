@@ -3,8 +3,9 @@
 #   architectures.sh list              the names, one a line
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
-#   architectures.sh kernel ARCH       its Debian kernel's flavour and Debian
-#                                      architecture, or nothing where it has none
+#   architectures.sh kernel ARCH       its Debian kernel's flavour, Debian
+#                                      architecture and suite, or nothing
+#                                      where it has none
 #   architectures.sh table             the table of docs/architectures.md,
 #                                      in Markdown
 #   architectures.sh check-doc FILE    the table in FILE is that one
@@ -34,12 +35,16 @@ get)
   ;;
 kernel)
   # The column is FLAVOUR, or FLAVOUR:DEB where the kernel is another
-  # architecture's (armel's programs run on armhf's armmp-lpae kernel).
+  # architecture's (armel's programs run on armhf's armmp-lpae kernel),
+  # then @SUITE where it comes from a Debian release other than bookworm
+  # (riscv64's, from trixie).
   flavour=$("$0" get "$2" kernel)
+  suite=bookworm
+  case $flavour in *@*) suite=${flavour#*@} flavour=${flavour%@*} ;; esac
   case $flavour in
   -) ;;
-  *:*) echo "${flavour%%:*} ${flavour#*:}" ;;
-  *) echo "$flavour $("$0" get "$2" deb)" ;;
+  *:*) echo "${flavour%%:*} ${flavour#*:} $suite" ;;
+  *) echo "$flavour $("$0" get "$2" deb) $suite" ;;
   esac
   ;;
 lookup)
@@ -51,7 +56,7 @@ lookup)
 table)
   echo '| architecture | toolchain (Debian package), file | emulator | real kernel | compilers and levels | left out of its tests | what differs |'
   echo '|---|---|---|---|---|---|---|'
-  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kappend kmem kversion kpage builds left differs; do
+  rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kappend kmem kversion kpage compat builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
       tool="\`g++-$triple\`"
       case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
@@ -63,9 +68,12 @@ table)
     if [ "$kernel" = - ]; then
       kern='none in Debian'
     else
-      kern="\`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
+      suite=bookworm
+      case $kernel in *@*) suite=${kernel#*@} kernel=${kernel%@*} ;; esac
+      kern="Debian $suite's \`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
       [ "$kappend" = - ] || kern+=", booted with \`$kappend\`"
     fi
+    [ "$compat" = - ] || kern+="; also on $compat's kernel (its 32-bit compat)"
     comp=$(printf '%s\n' $builds | sed 's/:/ /; s/:all$/ (whole table)/' |
       paste -sd, - | sed 's/,/, /g')
     echo "| $arch ($deb) | $tool | $emu | $kern | $comp | $left | $differs |"

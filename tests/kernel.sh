@@ -2,12 +2,14 @@
 # The tests on the architecture's own Debian kernel, under qemu-system: the
 # program talks to that kernel with no emulator in between. One boot runs
 # every group; each CTest test then reads its group's result.
-#   kernel.sh fetch ARCH                 the kernel and the guest's tools, cached
-#   kernel.sh boot ARCH MAIN UNIT OUT GROUP...
+#   kernel.sh fetch ARCH [KROW]          the kernel and the guest's tools, cached
+#   kernel.sh boot ARCH[/KROW] MAIN UNIT OUT GROUP...
 #                                        boots once, results into OUT
 #   kernel.sh result GROUP OUT           one group's output and status
-# ARCH is a name in cmake/architectures.tsv. The cache is MAIN_KERNEL_CACHE,
-# else /var/cache/main-kernels where writable, else ~/.cache/main-kernels.
+# ARCH is a name in cmake/architectures.tsv; KROW, where given, the one
+# whose kernel runs ARCH's programs (ARCH's compat_on column). The cache is
+# MAIN_KERNEL_CACHE, else /var/cache/main-kernels where writable, else
+# ~/.cache/main-kernels.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
@@ -34,9 +36,31 @@ cache_root() {
   fi
 }
 
+# apt's options for SUITE: none for bookworm, the system's own; for a later
+# release (riscv64's kernel is trixie's), a state of its own in the cache,
+# its lists fetched from the system's mirror for these Debian architectures,
+# so that the system's sources and lists stay as they are.
+apt_opts=()
+suite_apt() {  # SUITE DEB...
+  local suite=$1 st uri d
+  shift
+  apt_opts=()
+  [ "$suite" != bookworm ] || return 0
+  st=$(cache_root)/apt-$suite
+  mkdir -p "$st/state/lists/partial" "$st/cache/archives/partial"
+  uri=$(awk '/^URIs:/ && $2 ~ /debian\/?$/ { print $2; exit }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $0 !~ /security/ {
+      for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list 2>/dev/null || true)
+  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uri:-http://deb.debian.org/debian} $suite main" >"$st/sources.list"
+  apt_opts=(-o "Dir::State=$st/state" -o "Dir::Cache=$st/cache"
+    -o "Dir::Etc::SourceList=$st/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o APT::Architectures::="$(dpkg --print-architecture)")
+  for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
+}
+
 # The versioned kernel package a flavour stands for.
 kernel_package() {  # FLAVOUR DEB
-  apt-cache depends "linux-image-$1:$2" 2>/dev/null |
+  apt-cache "${apt_opts[@]}" depends "linux-image-$1:$2" 2>/dev/null |
     awk '/Depends: linux-image-/ { sub(/.*Depends: /, ""); sub(/:.*/, ""); print; exit }'
 }
 
@@ -58,7 +82,7 @@ closure() {  # DEB PACKAGE...
       echo "$p"
     done
     [ ${#next[@]} -gt 0 ] || break
-    mapfile -t level < <(apt-cache show --no-all-versions "${next[@]}" 2>/dev/null |
+    mapfile -t level < <(apt-cache "${apt_opts[@]}" show --no-all-versions "${next[@]}" 2>/dev/null |
       awk '/^(Pre-)?Depends:/ { sub(/^[^:]*: /, ""); gsub(/\([^)]*\)/, "")
              n = split($0, d, ","); for (i = 1; i <= n; i++) {
                split(d[i], alt, "|"); gsub(/[ \t]|:any/, "", alt[1]); print alt[1] } }' | sort -u)
@@ -68,20 +92,33 @@ closure() {  # DEB PACKAGE...
 # Downloads and unpacks, once: DIR/vmlinux (the kernel), DIR/version,
 # DIR/root (the guest's files). Concurrent fetches wait on a lock; a fetch
 # builds in a scratch folder that is renamed into place when complete.
-fetch() {  # ARCH -> prints DIR
-  local arch=$1 deb flavour kdeb pkg cache dir
+# KROW is the row whose kernel boots ARCH's programs: ARCH's own, or a
+# 64-bit one whose compat layer runs them (armhf's on aarch64's).
+fetch() {  # ARCH [KROW] -> prints DIR
+  local arch=$1 krow=${2:-$1} deb flavour kdeb suite pkg cache dir
   deb=$(arch_get "$arch" deb)
   # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
-  read -r flavour kdeb < <(bash "$src/cmake/architectures.sh" kernel "$arch") ||
-    skip "Debian has no kernel for $arch"
+  read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "$krow") ||
+    skip "Debian has no kernel for $krow"
   cache=$(cache_root)
   mkdir -p "$cache"
-  dir=$cache/$deb-$(echo "$flavour $GUEST_PACKAGES $NOT_NEEDED" | md5sum | cut -c1-8)
+  local key="$flavour $GUEST_PACKAGES $NOT_NEEDED"
+  # (bookworm's folders keep the names they had before other suites.)
+  [ "$suite" = bookworm ] || key="$suite $key"
+  dir=$cache/$deb-$(echo "$key" | md5sum | cut -c1-8)
   if [ ! -d "$dir" ]; then
     exec 9>"$cache/$deb.lock"
     flock 9
     if [ ! -d "$dir" ]; then
       command -v apt-get >/dev/null || skip "no apt-get to fetch Debian's kernel"
+      suite_apt "$suite" "$kdeb" "$deb"
+      if [ ${#apt_opts[@]} -gt 0 ]; then
+        apt-get "${apt_opts[@]}" -q update >"$cache/apt-$suite/update.log" 2>&1 || {
+          cat "$cache/apt-$suite/update.log" >&2
+          echo "apt-get update failed for $suite" >&2
+          exit 1
+        }
+      fi
       pkg=$(kernel_package "$flavour" "$kdeb")
       [ -n "$pkg" ] || skip "no linux-image-$flavour:$kdeb known to apt" \
         "(dpkg --add-architecture $kdeb && apt-get update)"
@@ -94,7 +131,7 @@ fetch() {  # ARCH -> prints DIR
         ln -s "usr/$d" "$tmp/root/$d"
       done
       # shellcheck disable=SC2046
-      (cd "$tmp/debs" && apt-get download -q "$pkg:$kdeb" \
+      (cd "$tmp/debs" && apt-get "${apt_opts[@]}" download -q "$pkg:$kdeb" \
         $(closure "$deb" $GUEST_PACKAGES | sed "s/\$/:$deb/")) >"$tmp/download.log" 2>&1 || {
         cat "$tmp/download.log" >&2
         rm -rf "$tmp"
@@ -227,8 +264,10 @@ hold_memory() {  # MIB
   exec {guard}>&-
 }
 
-boot() {  # ARCH MAIN UNIT OUT GROUP...
-  local arch=$1 main=$2 unit=$3 out=$4
+# ARCH/KROW boots ARCH's programs on KROW's kernel (armhf/aarch64: on
+# arm64's, through its 32-bit compat layer).
+boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
+  local arch=${1%/*} krow=${1#*/} main=$2 unit=$3 out=$4
   shift 4
   local groups=("$@")
   # A second boot of the same build waits for the first.
@@ -256,19 +295,19 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
     skip "left out of this run (MAIN_KERNEL_LEAVE_OUT)"
   fi
   groups=("${run[@]}")
-  if [ -z "$(bash "$src/cmake/architectures.sh" kernel "$arch")" ]; then
-    status "skip Debian has no kernel for $arch"
-    skip "Debian has no kernel for $arch"
+  if [ -z "$(bash "$src/cmake/architectures.sh" kernel "$krow")" ]; then
+    status "skip Debian has no kernel for $krow"
+    skip "Debian has no kernel for $krow"
   fi
   # TCG throughout: KVM hangs in the kernel's early boot on these machines.
-  cmd=$(arch_get "$arch" kernel_qemu)
+  cmd=$(arch_get "$krow" kernel_qemu)
   qemu=${cmd%% *}
   if ! command -v "$qemu" >/dev/null; then
     status "skip $qemu is not installed"
     skip "$qemu is not installed"
   fi
   local rc=0
-  dir=$(fetch "$arch") || rc=$?
+  dir=$(fetch "$arch" "$krow") || rc=$?
   if [ $rc != 0 ]; then
     [ $rc = 77 ] && status "skip ${dir#skipped: }" || status "fail the kernel could not be fetched"
     echo "$dir"
@@ -302,14 +341,14 @@ boot() {  # ARCH MAIN UNIT OUT GROUP...
   local mem console append limit
   # The table's memory is what the 4 GiB cases need; a boot of groups that
   # need less may ask for less (MAIN_KERNEL_MEMORY, MiB), never for more.
-  mem=$(arch_get "$arch" kernel_memory)
+  mem=$(arch_get "$krow" kernel_memory)
   [ "${MAIN_KERNEL_MEMORY:-$mem}" -ge "$mem" ] || mem=$MAIN_KERNEL_MEMORY
-  console=$(arch_get "$arch" console)
+  console=$(arch_get "$krow" console)
   # What the kernel is booted with besides: arm64's kpti=0, as the kernel's
   # unmapping of itself at user level costs TCG a flush of its TLB at each
   # entry and exit, ten times a system call (what the program meets of the
   # kernel is the same either way).
-  append=$(arch_get "$arch" kernel_append)
+  append=$(arch_get "$krow" kernel_append)
   [ "$append" != - ] || append=
   limit=${MAIN_KERNEL_TIMEOUT:-3000}
   hold_memory "$mem"
@@ -381,11 +420,11 @@ result() {  # GROUP OUT
 }
 
 case ${1-} in
-fetch) fetch "$2" ;;
+fetch) fetch "$2" "${3-}" ;;
 boot) shift; boot "$@" ;;
 result) result "$2" "$3" ;;
 *)
-  echo "usage: kernel.sh fetch ARCH | boot ARCH MAIN UNIT OUT GROUP... | result GROUP OUT" >&2
+  echo "usage: kernel.sh fetch ARCH [KROW] | boot ARCH[/KROW] MAIN UNIT OUT GROUP... | result GROUP OUT" >&2
   exit 2
   ;;
 esac
