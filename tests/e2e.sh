@@ -581,7 +581,7 @@ scale)
   # Each run fills 2 GiB: one at a time on this machine, however many
   # builds test at once. (A kernel's guest runs alone and has no flock.)
   exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
-  ! command -v flock >/dev/null || flock 9
+  [ $mode != host ] || ! command -v flock >/dev/null || flock 9
   if left_out big_record; then
     :
   elif [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
