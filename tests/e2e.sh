@@ -102,6 +102,10 @@ if [ $mode = replay ]; then
       read -r _ _ key _ <<<"$line"
       reported[$key]=$line
       ;;
+    "@@@ call "*)  # a clean run's call: INPUT NAME INDEX ROLE BYTES WRITES
+      read -r _ _ key rest <<<"$line"
+      echo "$rest" >>"$T/calls.$key"
+      ;;
     esac
   done <"$E2E_RESULTS"
 fi
@@ -644,20 +648,31 @@ faults)
   # what was written before the failure; never a signal, never a hang. The
   # calls come from a clean traced run, so that new calls are covered as
   # they come.
-  if [ $mode != host ]; then
-    skip all "the guest's runner injects no faults yet (strace needs a userland there)"
-  elif emulated; then
+  # In a plan the runner makes the runs, as strace would, with seccomp's
+  # user notification (tests/guest_runner.cpp): the clean runs, their calls
+  # and every fault below, which the replay then compares here.
+  CALLS=openat,read,write,close,mmap,munmap,prctl
+  declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
+                     [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
+                     [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
+  if [ $mode = replay ] && reported_run all && [ "$R_kind" = skip ]; then
+    skip all "$R_reason"
+  elif [ $mode = host ] && emulated; then
     skip all "strace cannot follow the guest's calls under the emulator"
-  elif ! command -v strace >/dev/null; then
+  elif [ $mode = host ] && ! command -v strace >/dev/null; then
     skip all "strace is not installed (Debian's strace)"
+  elif planning; then
+    for name in "${!ERRNOS[@]}"; do plan_line errnos "$name" "${ERRNOS[$name]// /,}"; done
+    eight_byte_records 200000 >many.txt
+    head -c $((8 * 13000)) many.txt >several.txt
+    plan_line faults "$hang" "$CALLS,mmap2"
   else
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
-    # without them (mips64el's n64) knows no such name.
-    CALLS=openat,read,write,close,mmap,munmap,prctl
-    strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && CALLS+=,mmap2
-    declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
-                       [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
-                       [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
+    # without them (mips64el's n64) knows no such name. (The runner makes
+    # no call its machine lacks.)
+    if [ $mode = replay ] || strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null; then
+      CALLS+=,mmap2
+    fi
     # One line per call of a trace: name, its index among the calls of that
     # name, its role, the bytes on standard output before it, and the writes
     # up to and including it. (-f, without which strace drops --seccomp-bpf
@@ -676,7 +691,16 @@ faults)
         }' "$1"
     }
     # A clean traced run of every call, into clean_out.
+    # The runner's clean run of INPUT in a replay: its calls, and clean_out
+    # the listing it must have made.
+    replayed_calls() {  # INPUT
+      reported_run "$1:clean"
+      [ "$R_kind" != case ] || [ "$R_status" != hang ] || ended_by_hang 124 "$1:clean"
+      { ann "$1"; awk '{ printf "0x%016X\n", $1 }' "$1"; } >clean_out
+      cat "$T/calls.$1" 2>/dev/null
+    }
     calls_of() {  # INPUT ALIGNMENT
+      [ $mode != replay ] || { replayed_calls "$1"; return; }
       timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$CALLS" "$prog" "$1" "$2" >clean_out 2>/dev/null
       ended_by_hang $? "$1:clean"
       calls_in trace "$1"
@@ -690,6 +714,7 @@ faults)
     # those writes'.
     calls_but_reads_and_writes_of() {  # INPUT ALIGNMENT
       local kinds m=4
+      [ $mode != replay ] || { replayed_calls "$1"; return; }
       kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
       timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
       ended_by_hang $? "$1:clean"
@@ -713,6 +738,7 @@ faults)
     # comparison keeps a trailing line feed.
     faulted() {  # SYSCALLS INJECTION... -- INPUT ALIGNMENT
       local traced=$1 inj=()
+      [ $mode != replay ] || { replay_run; return; }
       shift
       while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
       # strace's own notes are not the program's: mips64el's strace says it

@@ -12,6 +12,8 @@
 //   case NAME SECONDS OPTION... -- ARG...   a run of PROGRAM (e2e.sh's run)
 //   need FACT OP BYTES REASON               the next case's condition
 //   truncate FILE BYTES | rm FILE | mkfifo FILE
+//   errnos CALL ERRNO,...                   the faults' errnos of a call
+//   faults SECONDS CALL,...                 e2e.sh's faults group (run_faults)
 // The report, a line a run:
 //   @@@ case NAME STATUS OUTLEN OUTSUM ERRLEN ERRSUM LINES PEAK BASE MS OUT ERR
 // STATUS the exit status, 128 + the signal that ended it, or "hang"; SUM
@@ -19,16 +21,23 @@
 // KiB; BASE the first mapping's start (--base) or %; MS the run's
 // milliseconds; OUT and ERR the first bytes, or all of them (--whole).
 //   @@@ skip NAME REASON
+//   @@@ call INPUT NAME INDEX ROLE BYTES WRITES   a clean run's call (faults)
 // and around each group, as tests/kernel.sh's shell init:
 //   @@@ begin GROUP / @@@ end GROUP STATUS SECONDS / @@@ done
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/klog.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/reboot.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -454,6 +464,388 @@ bool needed(const std::vector<std::string>& need, const std::string& name) {
   return false;
 }
 
+// Faults injected as e2e.sh's faults group has strace inject them: the
+// program's calls of the kinds traced come to this process by seccomp's
+// user notification, and each is let through or failed with an errno.
+struct Call {
+  std::string name;
+  int k = 0;  // its index among the calls of its name
+  std::string role;
+  long long bytes = 0;  // on standard output before it
+  int writes = 0;       // up to and including it
+};
+
+struct Inject {
+  std::string name;
+  int from, to, err;
+};
+
+struct Syscall {
+  const char* name;
+  long nr;
+};
+
+const std::vector<Syscall>& known_calls() {
+  static const std::vector<Syscall> all{
+      {"openat", SYS_openat}, {"read", SYS_read},     {"write", SYS_write},
+      {"close", SYS_close},   {"munmap", SYS_munmap}, {"prctl", SYS_prctl},
+#ifdef SYS_mmap
+      {"mmap", SYS_mmap},
+#endif
+#ifdef SYS_mmap2
+      {"mmap2", SYS_mmap2},
+#endif
+  };
+  return all;
+}
+
+std::string name_of(long nr) {
+  for (const auto& c : known_calls())
+    if (c.nr == nr) return c.name;
+  return "?";
+}
+
+int errno_of(const std::string& name) {
+  static const std::pair<const char*, int> table[] = {
+      {"ENOENT", ENOENT}, {"EMFILE", EMFILE}, {"EACCES", EACCES},
+      {"EIO", EIO},       {"EINTR", EINTR},   {"ENOSPC", ENOSPC},
+      {"EPIPE", EPIPE},   {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}};
+  for (const auto& [n, e] : table)
+    if (name == n) return e;
+  return EINVAL;
+}
+
+// A BPF program that hands the calls numbered NRS to the listener.
+std::vector<sock_filter> notify_filter(const std::vector<long>& nrs) {
+  std::vector<sock_filter> f{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (std::size_t i = 0; i < nrs.size(); ++i)
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nrs[i]),
+                         static_cast<__u8>(nrs.size() - i), 0));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+  return f;
+}
+
+void send_fd(int socket, int fd, int err) {
+  char byte = static_cast<char>(err);
+  iovec io{&byte, 1};
+  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+  msghdr m{};
+  m.msg_iov = &io;
+  m.msg_iovlen = 1;
+  if (fd >= 0) {
+    m.msg_control = space;
+    m.msg_controllen = sizeof space;
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+  }
+  sendmsg(socket, &m, 0);
+}
+
+// The listener's descriptor, or -errno as the child said it.
+int receive_fd(int socket) {
+  char byte = 0;
+  iovec io{&byte, 1};
+  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+  msghdr m{};
+  m.msg_iov = &io;
+  m.msg_iovlen = 1;
+  m.msg_control = space;
+  m.msg_controllen = sizeof space;
+  if (recvmsg(socket, &m, MSG_CMSG_CLOEXEC) <= 0) return -EPIPE;
+  cmsghdr* c = CMSG_FIRSTHDR(&m);
+  if (c == nullptr || c->cmsg_type != SCM_RIGHTS) return -(byte ? byte : EPERM);
+  int fd;
+  std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+  return fd;
+}
+
+// The string at ADDR in PID's memory.
+std::string string_at(pid_t pid, std::uint64_t addr) {
+  int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(),
+                O_RDONLY | O_CLOEXEC);
+  std::string s;
+  const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  while (fd >= 0 && s.size() < 4096) {
+    char buf[256];
+    std::size_t want = std::min<std::uint64_t>(sizeof buf, page - addr % page);
+    ssize_t n = pread(fd, buf, want, static_cast<off_t>(addr));
+    if (n <= 0) break;
+    std::size_t len = strnlen(buf, static_cast<std::size_t>(n));
+    s.append(buf, len);
+    if (len < static_cast<std::size_t>(n)) break;
+    addr += static_cast<std::uint64_t>(n);
+  }
+  if (fd >= 0) close(fd);
+  return s;
+}
+
+struct Supervised {
+  Result result;
+  std::vector<Call> calls;
+  std::string unsupported;  // why no listener could be had
+};
+
+// PROGRAM INPUT ALIGNMENT with the calls named TRACED handed to this
+// process: each recorded, and failed where INJECTS says.
+Supervised supervise(const std::string& program, const std::string& input,
+                     const std::string& align,
+                     const std::vector<std::string>& traced,
+                     const std::vector<Inject>& injects, int seconds) {
+  Supervised s;
+  std::vector<long> nrs;
+  for (const auto& c : known_calls())
+    if (std::find(traced.begin(), traced.end(), c.name) != traced.end())
+      nrs.push_back(c.nr);
+  auto filter = notify_filter(nrs);
+  const std::string out_path = ".runner.out", err_path = ".runner.err";
+  int out_fd =
+      open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int err_fd =
+      open(err_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int sv[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv);
+  auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    unblock_signals();
+    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    // From here to the program's start no traced call is made: the
+    // listener and the socket close on exec.
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    sock_fprog prog{static_cast<unsigned short>(filter.size()), filter.data()};
+    long listener = -1;
+#ifdef SYS_seccomp
+    listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                       SECCOMP_FILTER_FLAG_NEW_LISTENER, &prog);
+#else
+    errno = ENOSYS;
+#endif
+    send_fd(sv[1], static_cast<int>(listener), listener < 0 ? errno : 0);
+    if (listener < 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()),
+                            const_cast<char*>(input.c_str()),
+                            const_cast<char*>(align.c_str()), nullptr};
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(sv[1]);
+  int listener = receive_fd(sv[0]);
+  close(sv[0]);
+  auto deadline = t0 + std::chrono::seconds(seconds);
+  if (listener < 0) {
+    s.unsupported =
+        std::string("seccomp's user notification: ") + std::strerror(-listener);
+  } else {
+    int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    std::map<std::string, int> count;
+    long long bytes = 0;
+    int writes = 0;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now());
+      if (left.count() <= 0) break;
+      pollfd p[2] = {{listener, POLLIN, 0}, {exited, POLLIN, 0}};
+      int n = poll(p, exited >= 0 ? 2 : 1,
+                   static_cast<int>(std::min<long long>(left.count(), 20)));
+      if (n < 0 && errno != EINTR) break;
+      if (p[0].revents & POLLIN) {
+        seccomp_notif req;
+        std::memset(&req, 0, sizeof req);
+        if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &req) != 0) continue;
+        Call call{name_of(req.data.nr), 0, "", bytes, writes};
+        call.k = ++count[call.name];
+        call.role = call.name;
+        if (call.name == "write") {
+          call.writes = ++writes;
+          call.role = req.data.args[0] == 1 ? "write_out" : "write_err";
+        } else if (call.name == "openat") {
+          call.role = string_at(pid, req.data.args[1]) == input ? "open_input"
+                                                                : "open_zero";
+        }
+        seccomp_notif_resp resp;
+        std::memset(&resp, 0, sizeof resp);
+        resp.id = req.id;
+        resp.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        for (const auto& i : injects)
+          if (i.name == call.name && i.from <= call.k && call.k <= i.to) {
+            resp.flags = 0;
+            resp.error = -i.err;
+          }
+        if (call.role == "write_out" && resp.flags != 0)
+          bytes += static_cast<long long>(req.data.args[2]);
+        s.calls.push_back(call);
+        ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &resp);
+        continue;
+      }
+      if ((p[0].revents & (POLLHUP | POLLERR)) || (p[1].revents & POLLIN))
+        break;
+      if (exited < 0 && waitpid(pid, nullptr, WNOHANG | WNOWAIT) == pid) break;
+    }
+    if (exited >= 0) close(exited);
+    close(listener);
+  }
+  int status = 0;
+  rusage ru{};
+  bool ended = wait_until(pid, deadline, &status, &ru);
+  Result& r = s.result;
+  r.ms = since_ms(t0);
+  r.hang = !ended;
+  r.peak_kib = ru.ru_maxrss;
+  if (r.hang)
+    r.status = "hang";
+  else if (WIFSIGNALED(status))
+    r.status = std::to_string(128 + WTERMSIG(status));
+  else
+    r.status = std::to_string(WEXITSTATUS(status));
+  // The mark that e2e.sh's faulted prints after the run.
+  r.out = slurp(out_path) + "x";
+  r.err = slurp(err_path);
+  close(out_fd);
+  close(err_fd);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
+  return s;
+}
+
+struct Faults {
+  std::string program;
+  int seconds;
+  std::vector<std::string> calls;  // in e2e.sh's order
+  std::map<std::string, std::vector<std::string>> errnos;
+  bool hung = false;
+};
+
+void report_run(const std::string& name, const Result& r) {
+  Case c;
+  c.name = name;
+  report(c, r);
+}
+
+// The clean run of INPUT, its calls reported; false if it could not be
+// made (the group then ends).
+bool clean_run(Faults& f, const std::string& input,
+               const std::vector<std::string>& traced,
+               std::vector<Call>* calls) {
+  Supervised s = supervise(f.program, input, "8", traced, {}, f.seconds);
+  if (!s.unsupported.empty()) {
+    say("@@@ skip all " + encode(s.unsupported));
+    return false;
+  }
+  report_run(input + ":clean", s.result);
+  if (s.result.hang) return !(f.hung = true);
+  *calls = s.calls;
+  return true;
+}
+
+void say_calls(const std::string& input, const std::vector<Call>& calls) {
+  for (const auto& c : calls)
+    say("@@@ call " + input + " " + c.name + " " + std::to_string(c.k) + " " +
+        c.role + " " + std::to_string(c.bytes) + " " +
+        std::to_string(c.writes));
+}
+
+// e2e.sh's calls_but_reads_and_writes_of: the writes traced only as far as
+// the M-th, failed, M doubling from 4 until the run makes the clean one's
+// other calls.
+bool cut_calls(Faults& f, const std::string& input, std::vector<Call>* out) {
+  std::vector<std::string> kinds;
+  for (const auto& n : f.calls)
+    if (n != "read" && n != "write") kinds.push_back(n);
+  std::vector<Call> clean;
+  if (!clean_run(f, input, kinds, &clean)) return false;
+  auto with_write = kinds;
+  with_write.push_back("write");
+  auto same = [](const Call& a, const Call& b) {
+    return a.name == b.name && a.k == b.k && a.role == b.role;
+  };
+  for (int m = 4;; m *= 2) {
+    Supervised s = supervise(f.program, input, "8", with_write,
+                             {{"write", m, m, EIO}}, f.seconds);
+    if (s.result.hang) {
+      report_run(input + ":cut_at_write_" + std::to_string(m), s.result);
+      return !(f.hung = true);
+    }
+    out->clear();
+    for (const auto& c : s.calls)
+      if (c.name != "write") out->push_back(c);
+    if (std::equal(out->begin(), out->end(), clean.begin(), clean.end(), same))
+      return true;
+    if (out->size() >= clean.size()) return true;
+  }
+}
+
+// e2e.sh's fault: CALL failed with ERR; with STDERR the message's own
+// write fails too.
+void fault(Faults& f, const std::string& input, const Call& call,
+           const std::string& err, bool stderr_too) {
+  std::vector<std::string> traced{call.name};
+  std::vector<Inject> inj{{call.name, call.k, call.k, errno_of(err)}};
+  if (stderr_too) {
+    int next = call.writes + 1;
+    if (call.name == "write") {
+      inj[0].to = next;
+    } else {
+      traced.push_back("write");
+      inj.push_back({"write", next, next, EIO});
+    }
+  }
+  Supervised s = supervise(f.program, input, "8", traced, inj, f.seconds);
+  report_run(input + ":" + call.name + "#" + std::to_string(call.k) + "(" +
+                 call.role + "):" + err + (stderr_too ? ":stderr" : ""),
+             s.result);
+  f.hung = f.hung || s.result.hang;
+}
+
+// The runs of e2e.sh's faults group: every call of three records with
+// every errno (and each with a message, with that message's write failing
+// too); the first, a middle and the last call of each kind on a larger
+// input.
+void run_faults(Faults& f) {
+  std::vector<Call> calls;
+  if (!clean_run(f, "three.txt", f.calls, &calls)) return;
+  say_calls("three.txt", calls);
+  for (const auto& c : calls) {
+    for (const auto& e : f.errnos[c.name]) {
+      fault(f, "three.txt", c, e, false);
+      if (f.hung) return;
+    }
+    if (c.name != "close" && c.name != "munmap" && c.name != "prctl" &&
+        !f.errnos[c.name].empty()) {
+      fault(f, "three.txt", c, f.errnos[c.name][0], true);
+      if (f.hung) return;
+    }
+  }
+  std::map<std::string, std::string> covered;
+  for (const std::string input : {"many.txt", "several.txt"}) {
+    bool ok = input == "many.txt" ? cut_calls(f, input, &calls)
+                                  : clean_run(f, input, f.calls, &calls);
+    if (!ok) return;
+    say_calls(input, calls);
+    for (const auto& name : f.calls) {
+      std::vector<Call> of;
+      for (const auto& c : calls)
+        if (c.name == name) of.push_back(c);
+      int total = static_cast<int>(of.size());
+      if (total == 0 || covered.count(name) || total > 65535) continue;
+      covered[name] = input;
+      std::vector<int> ks{1, (total + 1) / 2, total};
+      ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
+      for (int k : ks) {
+        fault(f, input, of[static_cast<std::size_t>(k - 1)],
+              f.errnos[name].at(0), false);
+        if (f.hung) return;
+      }
+    }
+  }
+}
+
 // The group's plan run in a scratch copy of its fixtures: 0, 1 if a run
 // hung (the cases after it are not run, as e2e.sh's ended_by_hang), 2 if
 // there is no plan.
@@ -477,6 +869,7 @@ int run_group(const std::string& group, const std::string& plans,
   fs::current_path(scratch);
   int rc = 0;
   std::vector<std::string> need;
+  Faults faults{program, 0, {}, {}};
   for (std::string line; rc == 0 && std::getline(plan, line);) {
     auto t = tokens(line);
     if (t.empty()) continue;
@@ -490,6 +883,19 @@ int run_group(const std::string& group, const std::string& plans,
       unlink(t.at(1).c_str());
     } else if (what == "mkfifo") {
       mkfifo(t.at(1).c_str(), 0644);
+    } else if (what == "errnos") {
+      std::istringstream list(t.at(2));
+      for (std::string e; std::getline(list, e, ',');)
+        faults.errnos[t[1]].push_back(e);
+    } else if (what == "faults") {
+      faults.seconds = std::stoi(t.at(1));
+      std::istringstream list(t.at(2));
+      for (std::string n; std::getline(list, n, ',');)
+        if (std::any_of(known_calls().begin(), known_calls().end(),
+                        [&](const Syscall& c) { return n == c.name; }))
+          faults.calls.push_back(n);
+      run_faults(faults);
+      if (faults.hung) rc = 1;
     } else if (what == "case") {
       Case c = parse_case(t);
       bool go = need.empty() || needed(need, c.name);
