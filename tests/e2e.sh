@@ -106,6 +106,11 @@ if [ $mode = replay ]; then
       read -r _ _ key rest <<<"$line"
       echo "$rest" >>"$T/calls.$key"
       ;;
+    "@@@ trace "*)  # a traced run's call: NAME LINE
+      read -r _ _ key rest <<<"$line"
+      echo "$rest" >>"$T/trace.$key"
+      ;;
+    "@@@ fact page "*) reported_page=${line##* } ;;
     esac
   done <"$E2E_RESULTS"
 fi
@@ -136,9 +141,11 @@ reported_run() {
 #   --stdout=closed       no standard output
 #   --stdout=sip          a pipe whose reader takes 1 byte and closes
 #   --stdout=head:N       a pipe whose reader keeps N bytes and closes
+#   --stdout=line         a pipe whose reader leaves after the first line
 #   --stderr=stdout       standard error into standard output
 #   --vmem=KIB            the address space limited just before the start
 #   --peak=FILE           the run's peak memory in KiB into FILE
+#   --trace=FILE          traced by the tracer (trace's), its log in FILE
 #   --base=FIFO           (the runner) the start of the program's first
 #                         mapping, read while its read of FIFO waits
 #   --whole               (the runner) the output reported whole, not as a
@@ -151,7 +158,7 @@ run() {
   plan) plan_run "$@"; return 0 ;;
   replay) replay_run "$@"; return ;;
   esac
-  local t=$limit stdin= fifo= vmem= peak= err=
+  local t=$limit stdin= fifo= vmem= peak= err= log=
   run_stdout=
   while :; do
     case ${1-} in
@@ -163,6 +170,7 @@ run() {
     --stderr=stdout) err=1 ;;
     --vmem=*) vmem=${1#--vmem=} ;;
     --peak=*) peak=${1#--peak=} ;;
+    --trace=*) log=${1#--trace=} ;;
     --base=* | --whole) ;;
     *) break ;;
     esac
@@ -172,6 +180,7 @@ run() {
   [ -z "$vmem" ] ||
     run_cmd=(timeout "$t" bash -c "ulimit -v $vmem && exec \"\$0\" \"\$@\"" "${emu[@]}" "$prog" "$@")
   [ -z "$peak" ] || run_cmd=(/usr/bin/time -f %M -o "$peak" "${run_cmd[@]}")
+  [ -z "$log" ] || run_cmd=(timeout "$t" "${tracer[@]}" "$trace_to" "$log" "$prog" "$@")
   if [ -n "$fifo" ]; then
     # The writer ends with the run: a run that never opens the FIFO (a
     # crash at entry, say) fails the case instead of leaving it waiting.
@@ -196,6 +205,7 @@ launch() {  # run_cmd with run_stdout
   closed) "${run_cmd[@]}" >&- ;;
   sip) "${run_cmd[@]}" | head -c 1 >/dev/null; return "${PIPESTATUS[0]}" ;;
   head:*) "${run_cmd[@]}" | head -c "${run_stdout#head:}"; return "${PIPESTATUS[0]}" ;;
+  line) "${run_cmd[@]}" | head -n 1 >/dev/null; return "${PIPESTATUS[0]}" ;;
   *) "${run_cmd[@]}" ;;
   esac
 }
@@ -220,22 +230,29 @@ plan_run() {
   plan_line case "${case_name:-run}" "$t" "${opts[@]}" -- "$@"
 }
 replay_run() {
-  local whole= peak=
+  local whole= peak= log= key quiet=
   while [[ ${1-} == --* ]]; do
     case $1 in
     --whole) whole=1 ;;
     --peak=*) peak=${1#--peak=} ;;
+    --trace=*) log=${1#--trace=} ;;
+    --stdout=head:*) ;;
+    --stdout=*) quiet=1 ;;  # no output of the run's to be had here
     esac
     shift
   done
   reported_run "${case_name:-run}"
   [ "$R_kind" = case ] || return 125
+  if [ -n "$log" ]; then
+    key=$(esc "$case_name")
+    while read -r line; do unesc "$line"; echo; done <"$T/trace.$key" >"$log" 2>/dev/null
+  fi
   [ -z "$peak" ] || echo "$R_peak" >"$peak"
   if [ -n "$whole" ]; then
     unesc "$R_outhead"
     unesc "$R_errhead" >&2
   else
-    echo "@@digest $R_outlen $R_outsum $R_lines $R_outhead"
+    [ -n "$quiet" ] || echo "@@digest $R_outlen $R_outsum $R_lines $R_outhead"
     echo "@@digest $R_errlen $R_errsum - $R_errhead" >&2
   fi
   [ "$R_status" != hang ] || return 124
@@ -841,7 +858,11 @@ trace)
   # whole. The page is the kernel's figure, never the program's.
   traced=openat,mmap,munmap,mprotect tracer=() page=
   if [ $mode != host ]; then
-    :  # the guest's runner traces nothing (below)
+    # The runner traces with ptrace (tests/guest_runner.cpp), in strace's
+    # notation, and says the kernel's page; a name its machine has no call
+    # for is never made.
+    traced+=,mmap2 tracer=(guest_runner) page=${reported_page-}
+    ! planning || plan_line traced "$traced"
   elif emulated; then
     # The emulator's AT_PAGESZ, as its C library's loader sees it.
     for ld in "${E2E_SYSROOT:-/nonexistent}"/lib*/ld*.so*; do
@@ -850,13 +871,13 @@ trace)
         "$ld" --version 2>/dev/null | awk '$1 == "AT_PAGESZ:" { print $2; exit }')
       break
     done
-    tracer=("${emu[@]}" -d strace -D raw)
+    tracer=("${emu[@]}" -d strace) trace_to=-D
   elif command -v strace >/dev/null; then
     page=$(awk '$1 == "KernelPageSize:" { print $2 * 1024; exit }' /proc/self/smaps)
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
     # without them (mips64el's n64) knows no such name.
     strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && traced+=,mmap2
-    tracer=(strace -f --seccomp-bpf -qq -o raw -e trace="$traced")
+    tracer=(strace -f --seccomp-bpf -qq -e trace="$traced") trace_to=-o
   fi
   # s390x passes mmap one argument, the address of a block of six, which
   # qemu-s390x prints as it is: the arguments can't be read there.
@@ -980,9 +1001,7 @@ trace)
     inside=$(tail -n 1 verdict)
     [ "$rc_run" = "$want" ] && [ "$(wc -l <verdict)" = 1 ]
   }
-  if [ $mode != host ]; then
-    skip all "the guest's runner traces no calls yet (strace needs a userland there)"
-  elif [ ${#tracer[@]} = 0 ]; then
+  if [ ${#tracer[@]} = 0 ]; then
     skip all "strace is not installed (Debian's strace)"
   else
     [ -n "$page" ] ||
@@ -990,10 +1009,16 @@ trace)
     # Three records: one block, the part of it past the page that holds the
     # pairs given back by the first take.
     rm -f raw
-    timeout "$limit" "${tracer[@]}" "$prog" three.txt 8 >/dev/null 2>&1
+    case_name=three run --trace=raw three.txt 8 >/dev/null 2>&1
     rc_run=$?
     ended_by_hang $rc_run three
-    if trace three 3 8 0; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
+    if planning; then
+      :
+    elif trace three 3 8 0; then
+      pass=$((pass + 1))
+    else
+      fail=$((fail + 1))
+    fi
     # 199900 records: six blocks (64 KiB doubling to 2 MiB), the top one
     # over two takes of at most 1 MiB, so that a take gives back the pages
     # the one before it handed out; both of its give-backs start in an odd
@@ -1002,16 +1027,19 @@ trace)
     # the run ends by SIGPIPE at its first line, every give-back made.
     eight_byte_records 199900 >many.txt
     rm -f raw
-    timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
-    rc_run=${PIPESTATUS[0]}
-    if trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
+    case_name=many run --long --trace=raw --stdout=line many.txt 8 2>/dev/null
+    rc_run=$?
+    if planning; then
+      :
+    elif trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
       [ "$arguments" = 0 ] || [ "$inside" -ge 2 ] ||
         echo "FAIL trace/many: $inside give-backs inside a mapping, want 2 or more (none between takes)"
     fi
-    rm -f many.txt raw calls verdict
+    drop many.txt
+    rm -f raw calls verdict
   fi
   ;;
 agree)

@@ -32,7 +32,9 @@
 #include <sys/klog.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/reboot.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -43,6 +45,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -178,6 +181,7 @@ struct Case {
   long vmem_kib = 0;
   bool whole = false;
   std::string base;  // the FIFO the run waits on
+  bool trace = false;
   std::vector<std::string> args;
 };
 
@@ -214,6 +218,8 @@ Case parse_case(const std::vector<std::string>& t) {
       c.vmem_kib = std::stol(value(o));
     else if (o == "--whole")
       c.whole = true;
+    else if (o.starts_with("--trace="))
+      c.trace = true;
     else if (o.starts_with("--base="))
       c.base = value(o);
     // --long, --peak: the limit is SECONDS; the peak is always reported.
@@ -516,14 +522,15 @@ int errno_of(const std::string& name) {
 }
 
 // A BPF program that hands the calls numbered NRS to the listener.
-std::vector<sock_filter> notify_filter(const std::vector<long>& nrs) {
+std::vector<sock_filter> notify_filter(const std::vector<long>& nrs,
+                                       __u32 action = SECCOMP_RET_USER_NOTIF) {
   std::vector<sock_filter> f{
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
   for (std::size_t i = 0; i < nrs.size(); ++i)
     f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nrs[i]),
                          static_cast<__u8>(nrs.size() - i), 0));
   f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, action));
   return f;
 }
 
@@ -846,15 +853,227 @@ void run_faults(Faults& f) {
   }
 }
 
+// The trace of e2e.sh's trace group: the calls of the traced kinds as
+// strace prints them ("name(arguments) = result", only as much of strace's
+// notation as the group reads), from ptrace's stops at each: seccomp's
+// SECCOMP_RET_TRACE stops the program at those calls alone, and
+// PTRACE_GET_SYSCALL_INFO reads them the same way on every machine.
+std::string hex(std::uint64_t v) {
+  char b[24];
+  std::snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(v));
+  return b;
+}
+
+std::string prot_text(std::uint64_t p) {
+  if (p == PROT_NONE) return "PROT_NONE";
+  std::string s;
+  for (auto [bit, name] : {std::pair{PROT_READ, "PROT_READ"},
+                           {PROT_WRITE, "PROT_WRITE"},
+                           {PROT_EXEC, "PROT_EXEC"}})
+    if (p & static_cast<std::uint64_t>(bit)) {
+      s += (s.empty() ? "" : "|") + std::string(name);
+      p &= ~static_cast<std::uint64_t>(bit);
+    }
+  return p ? s + (s.empty() ? "" : "|") + hex(p) : s;
+}
+
+std::string map_text(std::uint64_t f) {
+  std::string s = (f & MAP_SHARED) ? "MAP_SHARED" : "MAP_PRIVATE";
+  f &= ~static_cast<std::uint64_t>(MAP_SHARED | MAP_PRIVATE);
+  return f ? s + "|" + hex(f) : s;
+}
+
+// An argument or result of the machine's word as the int it is.
+long long as_int(std::uint64_t v) {
+  return static_cast<long long>(static_cast<long>(v));
+}
+
+std::string traced_line(pid_t pid, const std::string& name,
+                        std::array<std::uint64_t, 6> a, std::int64_t rval,
+                        bool is_error) {
+#if defined(__s390x__)
+  // s390x's mmap takes the address of a block of its six arguments.
+  if (name == "mmap") {
+    int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(),
+                  O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      std::uint64_t b[6] = {};
+      if (pread(fd, b, sizeof b, static_cast<off_t>(a[0])) == sizeof b)
+        for (int i = 0; i < 6; ++i) a[static_cast<std::size_t>(i)] = b[i];
+      close(fd);
+    }
+  }
+#endif
+  std::string args;
+  if (name == "openat") {
+    args = (as_int(a[0]) == AT_FDCWD ? std::string("AT_FDCWD")
+                                     : std::to_string(as_int(a[0]))) +
+           ", \"" + string_at(pid, a[1]) + "\", " + hex(a[2]);
+  } else if (name == "mmap" || name == "mmap2") {
+    args = (a[0] ? hex(a[0]) : "NULL") + ", " + std::to_string(a[1]) + ", " +
+           prot_text(a[2]) + ", " + map_text(a[3]) + ", " +
+           std::to_string(as_int(a[4])) + ", " + std::to_string(a[5]);
+  } else if (name == "mprotect") {
+    args = hex(a[0]) + ", " + std::to_string(a[1]) + ", " + prot_text(a[2]);
+  } else {
+    args = hex(a[0]) + ", " + std::to_string(a[1]);
+  }
+  std::string result;
+  if (is_error)
+    result = "-1 E" + std::to_string(-rval);
+  else if (name == "mmap" || name == "mmap2")
+    result = hex(static_cast<unsigned long>(rval));
+  else
+    result = std::to_string(rval);
+  return name + "(" + args + ") = " + result;
+}
+
+// C's run with the calls named TRACED traced, each said as a trace line of
+// the case before its report. Standard output a file, or (--stdout=line)
+// a pipe whose reader leaves after the first line.
+Result traced_case(const Case& c, const std::string& program,
+                   const std::vector<std::string>& traced) {
+  Result r;
+  std::vector<long> nrs;
+  for (const auto& k : known_calls())
+    if (std::find(traced.begin(), traced.end(), k.name) != traced.end())
+      nrs.push_back(k.nr);
+#ifdef SYS_mprotect
+  if (std::find(traced.begin(), traced.end(), "mprotect") != traced.end())
+    nrs.push_back(SYS_mprotect);
+#endif
+  auto filter = notify_filter(nrs, SECCOMP_RET_TRACE);
+  const std::string out_path = ".runner.out", err_path = ".runner.err";
+  int out_fd =
+      open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int err_fd =
+      open(err_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int out_pipe[2] = {-1, -1};
+  bool reader = c.out == "line";
+  if (reader && pipe2(out_pipe, O_CLOEXEC) != 0) std::perror("pipe");
+  auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    unblock_signals();
+    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 0);
+    dup2(reader ? out_pipe[1] : out_fd, 1);
+    dup2(err_fd, 2);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    sock_fprog prog{static_cast<unsigned short>(filter.size()), filter.data()};
+    prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog, 0, 0);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (reader) close(out_pipe[1]);
+  auto deadline = t0 + std::chrono::seconds(c.seconds);
+  std::string name;
+  std::array<std::uint64_t, 6> args{};
+  int status = 0;
+  rusage ru{};
+  bool ended = false, options = false;
+  while (!ended) {
+    if (Clock::now() >= deadline) break;
+    pid_t w = wait4(pid, &status, WNOHANG | __WALL, &ru);
+    if (w == pid && (WIFEXITED(status) || WIFSIGNALED(status))) {
+      ended = true;
+      break;
+    }
+    if (w == pid && WIFSTOPPED(status)) {
+      int sig = WSTOPSIG(status), event = status >> 16;
+      long resume = PTRACE_CONT, deliver = 0;
+      __ptrace_syscall_info info{};
+      if (!options) {
+        // The stop at the start of the program (exec's SIGTRAP).
+        ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+               PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACESECCOMP |
+                   PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+        options = true;
+      } else if (event == PTRACE_EVENT_SECCOMP) {
+        ptrace(PTRACE_GET_SYSCALL_INFO, pid,
+               reinterpret_cast<void*>(sizeof info), &info);
+        name = name_of(static_cast<long>(info.seccomp.nr));
+#ifdef SYS_mprotect
+        if (info.seccomp.nr == SYS_mprotect) name = "mprotect";
+#endif
+        for (int i = 0; i < 6; ++i)
+          args[static_cast<std::size_t>(i)] = info.seccomp.args[i];
+        resume = PTRACE_SYSCALL;  // to the call's exit
+      } else if (sig == (SIGTRAP | 0x80)) {
+        ptrace(PTRACE_GET_SYSCALL_INFO, pid,
+               reinterpret_cast<void*>(sizeof info), &info);
+        if (info.op == PTRACE_SYSCALL_INFO_EXIT && !name.empty())
+          say("@@@ trace " + encode(c.name) + " " +
+              encode(traced_line(pid, name, args, info.exit.rval,
+                                 info.exit.is_error != 0)));
+        name.clear();
+      } else if (event == 0 && sig != SIGTRAP) {
+        deliver = sig;  // a signal for the program (SIGPIPE)
+      }
+      ptrace(static_cast<__ptrace_request>(resume), pid, nullptr,
+             reinterpret_cast<void*>(deliver));
+      continue;
+    }
+    if (reader && out_pipe[0] >= 0) {
+      pollfd p{out_pipe[0], POLLIN, 0};
+      if (poll(&p, 1, 2) > 0) {
+        char buf[4096];
+        ssize_t n = read(out_pipe[0], buf, sizeof buf);
+        if (n <= 0 || std::memchr(buf, '\n', static_cast<std::size_t>(n))) {
+          close(out_pipe[0]);
+          out_pipe[0] = -1;
+        }
+      }
+      continue;
+    }
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    timespec ts{0, 20'000'000};
+    sigtimedwait(&chld, nullptr, &ts);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    while (wait4(pid, &status, __WALL, &ru) > 0 && !WIFEXITED(status) &&
+           !WIFSIGNALED(status)) {
+    }
+  }
+  if (reader && out_pipe[0] >= 0) close(out_pipe[0]);
+  r.ms = since_ms(t0);
+  r.hang = !ended;
+  r.peak_kib = ru.ru_maxrss;
+  if (r.hang)
+    r.status = "hang";
+  else if (WIFSIGNALED(status))
+    r.status = std::to_string(128 + WTERMSIG(status));
+  else
+    r.status = std::to_string(WEXITSTATUS(status));
+  if (!reader) r.out = slurp(out_path);
+  r.err = slurp(err_path);
+  close(out_fd);
+  close(err_fd);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
+  return r;
+}
+
 // The group's plan run in a scratch copy of its fixtures: 0, 1 if a run
 // hung (the cases after it are not run, as e2e.sh's ended_by_hang), 2 if
 // there is no plan.
 int run_group(const std::string& group, const std::string& plans,
               const std::string& program) {
-  std::ifstream plan(plans + "/" + group + ".plan");
-  if (!plan) {
-    say("no plan " + plans + "/" + group + ".plan");
-    return 2;
+  // Read whole first: no descriptor of the runner's is open in a run.
+  std::vector<std::string> lines;
+  {
+    std::ifstream plan(plans + "/" + group + ".plan");
+    if (!plan) {
+      say("no plan " + plans + "/" + group + ".plan");
+      return 2;
+    }
+    for (std::string l; std::getline(plan, l);) lines.push_back(l);
   }
   const char* tmp = std::getenv("TMPDIR");
   std::string scratch =
@@ -870,7 +1089,9 @@ int run_group(const std::string& group, const std::string& plans,
   int rc = 0;
   std::vector<std::string> need;
   Faults faults{program, 0, {}, {}};
-  for (std::string line; rc == 0 && std::getline(plan, line);) {
+  std::vector<std::string> traced;
+  for (const std::string& line : lines) {
+    if (rc != 0) break;
     auto t = tokens(line);
     if (t.empty()) continue;
     const std::string& what = t[0];
@@ -883,6 +1104,12 @@ int run_group(const std::string& group, const std::string& plans,
       unlink(t.at(1).c_str());
     } else if (what == "mkfifo") {
       mkfifo(t.at(1).c_str(), 0644);
+    } else if (what == "traced") {
+      traced.clear();
+      std::istringstream list(t.at(1));
+      for (std::string n; std::getline(list, n, ',');) traced.push_back(n);
+      // The kernel's page, as e2e.sh reads it from smaps.
+      say("@@@ fact page " + std::to_string(sysconf(_SC_PAGESIZE)));
     } else if (what == "errnos") {
       std::istringstream list(t.at(2));
       for (std::string e; std::getline(list, e, ',');)
@@ -901,7 +1128,8 @@ int run_group(const std::string& group, const std::string& plans,
       bool go = need.empty() || needed(need, c.name);
       need.clear();
       if (!go) continue;
-      Result r = run_case(c, program);
+      Result r =
+          c.trace ? traced_case(c, program, traced) : run_case(c, program);
       report(c, r);
       // A run that waits on its FIFO is not a case of its own.
       if (r.hang && c.base.empty()) rc = 1;
