@@ -212,8 +212,8 @@ launch() {  # run_cmd with run_stdout
 # FILE:N,M...: FILE's bytes in pieces cut at those offsets, with pauses, so
 # that reads come short.
 pieces() {
-  local file=${1%%:*} from=0 to
-  for to in $(tr , ' ' <<<"${1#*:}"); do
+  local file=${1%%:*} cuts=${1#*:} from=0 to
+  for to in ${cuts//,/ }; do
     tail -c +$((from + 1)) "$file" | head -c $((to - from))
     sleep 0.05
     from=$to
@@ -258,35 +258,32 @@ replay_run() {
   [ "$R_status" != hang ] || return 124
   return "$R_status"
 }
-# A replayed run's output file, if it holds the runner's digest line.
-digest_of() {  # FILE -> LEN SUM LINES HEAD
-  local tag rest
-  [ $mode = replay ] && read -r tag rest <"$1" 2>/dev/null && [ "$tag" = @@digest ] &&
-    echo "$rest"
+# A replayed run's output file, if it holds the runner's digest line: its
+# fields into D (length, digest, lines, first bytes). (No subshell: a guest
+# under qemu-system pays for each.)
+digest_of() {  # FILE
+  local tag
+  [ $mode = replay ] && read -r tag D_len D_sum D_lines D_head <"$1" 2>/dev/null &&
+    [ "$tag" = @@digest ]
 }
 # same GOT WANT: the run's output GOT is WANT's bytes.
 same() {
-  local d
-  if d=$(digest_of "$1"); then
-    set -- $d
-    [ "$(cksum)" = "$2 $1" ]
+  if digest_of "$1"; then
+    [ "$(cksum <"$2")" = "$D_sum $D_len" ]
   else
     cmp -s "$1" "$2"
-  fi <"$2"
+  fi
 }
 dump() {  # FILE: its first bytes, shown
-  local d
-  if d=$(digest_of "$1"); then
-    set -- $d
-    echo " ($1 bytes in the runner's report, its first shown)"
-    unesc "$4" | od -c | head -8
+  if digest_of "$1"; then
+    echo " ($D_len bytes in the runner's report, its first shown)"
+    unesc "$D_head" | od -c | head -8
   else
     od -c "$1" | head -8
   fi
 }
 lines_of() {  # FILE
-  local d
-  if d=$(digest_of "$1"); then set -- $d; echo "$3"; else wc -l <"$1"; fi
+  if digest_of "$1"; then echo "$D_lines"; else wc -l <"$1"; fi
 }
 # need NAME FACT OP BYTES REASON: the case NAME is run only where the
 # machine's FACT (room: memory and swap; available: MemAvailable) is -OP
