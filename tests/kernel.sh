@@ -8,6 +8,8 @@
 #   kernel.sh result GROUP OUT           one group's output and status
 # ARCH is a name in cmake/architectures.tsv. The cache is MAIN_KERNEL_CACHE,
 # else /var/cache/main-kernels where writable, else ~/.cache/main-kernels.
+# A guest with no userland (or any, with MAIN_KERNEL_RUNNER=1) runs the
+# cases by the static runner MAIN_GUEST_RUNNER instead of a shell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
