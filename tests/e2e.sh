@@ -2,26 +2,44 @@
 # End-to-end cases: the built program on fixtures, with stdout, stderr and
 # exit status compared byte for byte.
 #   e2e.sh GROUP PROGRAM [EMULATOR ARGS...]
+# A guest with no shell of its own runs the same cases through
+# tests/guest_runner.cpp, in two steps of this table:
+#   E2E_PLAN=DIR e2e.sh GROUP PROGRAM     the fixtures into DIR/GROUP and
+#                                         the runs into DIR/GROUP.plan
+#   E2E_RESULTS=FILE e2e.sh GROUP PROGRAM the runner's report of the runs
+#                                         compared as a run here compares
+# The program is never run by either: what depends on the machine that
+# runs it is decided there (`need`), what the ELF file says here.
 set -u
 group=$1
 prog=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 shift 2
 emu=("$@")
+mode=host
+[ -z "${E2E_PLAN:-}" ] || mode=plan
+[ -z "${E2E_RESULTS:-}" ] || mode=replay
+planning() { [ $mode = plan ]; }
 
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
+if planning; then
+  rm -rf "${E2E_PLAN:?}/$group"
+  mkdir -p "$E2E_PLAN/$group"
+  T=$(realpath "$E2E_PLAN/$group")
+  plan_file=$T.plan
+  : >"$plan_file"
+else
+  T=$(mktemp -d)
+  trap 'rm -rf "$T"' EXIT
+fi
 cd "$T" || exit 1
 
 # Seconds after which a run counts as hung: a run of the program on a
 # small fixture takes a fraction of one, so a hang fails in seconds with
-# its case's name (timeout's status 124). The large cases (`run_long`) take
-# `hang`: more on a slow machine (a guest under qemu-system, where a system
-# call costs many times what it costs here).
+# its case's name (timeout's status 124). The large cases (`run --long`)
+# take `hang`: more on a slow machine (a guest under qemu-system, where a
+# system call costs many times what it costs here).
 limit=${E2E_LIMIT:-10}
 hang=${E2E_HANG:-50}
-run() { timeout "$limit" "${emu[@]}" "$prog" "$@"; }
-run_long() { timeout "$hang" "${emu[@]}" "$prog" "$@"; }
 # 32 or 64, from the program's ELF class byte.
 word_bits=$(($(od -An -j4 -N1 -tu1 "$prog") * 32))
 # The ELF machine (8 is MIPS), whichever the byte order.
@@ -53,6 +71,254 @@ command_not_found_handle() {
   return 127
 }
 pass=0 fail=0 skipped=0
+
+# One token of a plan or of the runner's report: bytes outside a plain set
+# as %XX, the empty string as a lone %.
+esc() {
+  local LC_ALL=C s=$1 out= c i
+  [ -n "$s" ] || { echo %; return; }
+  for ((i = 0; i < ${#s}; i++)); do
+    c=${s:i:1}
+    case $c in
+    [A-Za-z0-9._/:,=+@^-]) out+=$c ;;
+    *) printf -v c '%%%02X' "'$c"; out+=$c ;;
+    esac
+  done
+  echo "$out"
+}
+unesc() { [ "$1" = % ] || printf '%b' "${1//%/\\x}"; }
+plan_line() {  # WORD...: one line of the plan
+  local w line=
+  for w in "$@"; do line+="${line:+ }$(esc "$w")"; done
+  echo "$line" >>"$plan_file"
+}
+# The runner's report, each run's line by its name (a run in a subshell
+# finds its own).
+declare -A reported=()
+if [ $mode = replay ]; then
+  while IFS= read -r line; do
+    case $line in
+    "@@@ case "* | "@@@ skip "*)
+      read -r _ _ key _ <<<"$line"
+      reported[$key]=$line
+      ;;
+    "@@@ call "*)  # a clean run's call: INPUT NAME INDEX ROLE BYTES WRITES
+      read -r _ _ key rest <<<"$line"
+      echo "$rest" >>"$T/calls.$key"
+      ;;
+    "@@@ trace "*)  # a traced run's call: NAME LINE
+      read -r _ _ key rest <<<"$line"
+      echo "$rest" >>"$T/trace.$key"
+      ;;
+    "@@@ fact page "*) reported_page=${line##* } ;;
+    esac
+  done <"$E2E_RESULTS"
+fi
+# reported_run NAME: the report of the run NAME into R_*: R_kind is case,
+# skip (R_reason) or none.
+reported_run() {
+  local line=${reported[$(esc "$1")]-} rest
+  R_kind=none
+  [ -n "$line" ] || return 0
+  read -r _ R_kind _ rest <<<"$line"
+  if [ "$R_kind" = skip ]; then
+    R_reason=$(unesc "$rest")
+    return 0
+  fi
+  read -r R_status R_outlen R_outsum R_errlen R_errsum R_lines R_peak R_base \
+    R_ms R_outhead R_errhead <<<"$rest"
+}
+
+# run [OPTION...] ARGS...: the program on ARGS, standard input /dev/null
+# unless an option says otherwise. The options are the special invocations,
+# made alike here and by the runner:
+#   --long                the limit of large cases (hang)
+#   --stdin=closed        no standard input
+#   --pieces=FILE:N,M     standard input a pipe fed FILE in pieces cut at
+#                         offsets N, M, with a pause after each piece
+#   --fifo=NAME:FILE:N,M  the FIFO NAME fed likewise while the run lasts
+#   --stdout=full         standard output /dev/full
+#   --stdout=closed       no standard output
+#   --stdout=sip          a pipe whose reader takes 1 byte and closes
+#   --stdout=head:N       a pipe whose reader keeps N bytes and closes
+#   --stdout=line         a pipe whose reader leaves after the first line
+#   --stderr=stdout       standard error into standard output
+#   --vmem=KIB            the address space limited just before the start
+#   --peak=FILE           the run's peak memory in KiB into FILE
+#   --trace=FILE          traced by the tracer (trace's), its log in FILE
+#   --base=FIFO           (the runner) the start of the program's first
+#                         mapping, read while its read of FIFO waits
+#   --whole               (the runner) the output reported whole, not as a
+#                         length and a digest
+# In a plan a run is a line, named by case_name; in a replay it is the
+# runner's report of that line: the output whole, or (what `same`, `dump`
+# and `lines_of` read) a line of its length, digest and first bytes.
+run() {
+  case $mode in
+  plan) plan_run "$@"; return 0 ;;
+  replay) replay_run "$@"; return ;;
+  esac
+  local t=$limit stdin= fifo= vmem= peak= err= log=
+  run_stdout=
+  while :; do
+    case ${1-} in
+    --long) t=$hang ;;
+    --stdin=closed) stdin=closed ;;
+    --pieces=*) stdin=${1#--pieces=} ;;
+    --fifo=*) fifo=${1#--fifo=} ;;
+    --stdout=*) run_stdout=${1#--stdout=} ;;
+    --stderr=stdout) err=1 ;;
+    --vmem=*) vmem=${1#--vmem=} ;;
+    --peak=*) peak=${1#--peak=} ;;
+    --trace=*) log=${1#--trace=} ;;
+    --base=* | --whole) ;;
+    *) break ;;
+    esac
+    shift
+  done
+  run_cmd=(timeout "$t" "${emu[@]}" "$prog" "$@")
+  [ -z "$vmem" ] ||
+    run_cmd=(timeout "$t" bash -c "ulimit -v $vmem && exec \"\$0\" \"\$@\"" "${emu[@]}" "$prog" "$@")
+  [ -z "$peak" ] || run_cmd=(/usr/bin/time -f %M -o "$peak" "${run_cmd[@]}")
+  [ -z "$log" ] || run_cmd=(timeout "$t" "${tracer[@]}" "$trace_to" "$log" "$prog" "$@")
+  if [ -n "$fifo" ]; then
+    # The writer ends with the run: a run that never opens the FIFO (a
+    # crash at entry, say) fails the case instead of leaving it waiting.
+    local writer rc
+    pieces "${fifo#*:}" >"${fifo%%:*}" &
+    writer=$!
+    if [ -n "$err" ]; then launch 2>&1; else launch; fi
+    rc=$?
+    kill $writer 2>/dev/null
+    wait $writer
+    return $rc
+  fi
+  case $stdin in
+  "") if [ -n "$err" ]; then launch 2>&1; else launch; fi ;;
+  closed) if [ -n "$err" ]; then launch <&- 2>&1; else launch <&-; fi ;;
+  *) if [ -n "$err" ]; then pieces "$stdin" | launch 2>&1; else pieces "$stdin" | launch; fi ;;
+  esac
+}
+launch() {  # run_cmd with run_stdout
+  case $run_stdout in
+  full) "${run_cmd[@]}" >/dev/full ;;
+  closed) "${run_cmd[@]}" >&- ;;
+  sip) "${run_cmd[@]}" | head -c 1 >/dev/null; return "${PIPESTATUS[0]}" ;;
+  head:*) "${run_cmd[@]}" | head -c "${run_stdout#head:}"; return "${PIPESTATUS[0]}" ;;
+  line) "${run_cmd[@]}" | head -n 1 >/dev/null; return "${PIPESTATUS[0]}" ;;
+  *) "${run_cmd[@]}" ;;
+  esac
+}
+# FILE:N,M...: FILE's bytes in pieces cut at those offsets, with pauses, so
+# that reads come short.
+pieces() {
+  local file=${1%%:*} cuts=${1#*:} from=0 to
+  for to in ${cuts//,/ }; do
+    tail -c +$((from + 1)) "$file" | head -c $((to - from))
+    sleep 0.05
+    from=$to
+  done
+  tail -c +$((from + 1)) "$file"
+}
+plan_run() {
+  local t=$limit opts=()
+  while [[ ${1-} == --* ]]; do
+    [ "$1" != --long ] || t=$hang
+    opts+=("$1")
+    shift
+  done
+  plan_line case "${case_name:-run}" "$t" "${opts[@]}" -- "$@"
+}
+replay_run() {
+  local whole= peak= log= key quiet=
+  while [[ ${1-} == --* ]]; do
+    case $1 in
+    --whole) whole=1 ;;
+    --peak=*) peak=${1#--peak=} ;;
+    --trace=*) log=${1#--trace=} ;;
+    --stdout=head:*) ;;
+    --stdout=*) quiet=1 ;;  # no output of the run's to be had here
+    esac
+    shift
+  done
+  reported_run "${case_name:-run}"
+  [ "$R_kind" = case ] || return 125
+  if [ -n "$log" ]; then
+    key=$(esc "$case_name")
+    while read -r line; do unesc "$line"; echo; done <"$T/trace.$key" >"$log" 2>/dev/null
+  fi
+  [ -z "$peak" ] || echo "$R_peak" >"$peak"
+  if [ -n "$whole" ]; then
+    unesc "$R_outhead"
+    unesc "$R_errhead" >&2
+  else
+    [ -n "$quiet" ] || echo "@@digest $R_outlen $R_outsum $R_lines $R_outhead"
+    echo "@@digest $R_errlen $R_errsum - $R_errhead" >&2
+  fi
+  [ "$R_status" != hang ] || return 124
+  return "$R_status"
+}
+# A replayed run's output file, if it holds the runner's digest line: its
+# fields into D (length, digest, lines, first bytes). (No subshell: a guest
+# under qemu-system pays for each.)
+digest_of() {  # FILE
+  local tag
+  [ $mode = replay ] && read -r tag D_len D_sum D_lines D_head <"$1" 2>/dev/null &&
+    [ "$tag" = @@digest ]
+}
+# same GOT WANT: the run's output GOT is WANT's bytes.
+same() {
+  if digest_of "$1"; then
+    [ "$(cksum <"$2")" = "$D_sum $D_len" ]
+  else
+    cmp -s "$1" "$2"
+  fi
+}
+dump() {  # FILE: its first bytes, shown
+  if digest_of "$1"; then
+    echo " ($D_len bytes in the runner's report, its first shown)"
+    unesc "$D_head" | od -c | head -8
+  else
+    od -c "$1" | head -8
+  fi
+}
+lines_of() {  # FILE
+  if digest_of "$1"; then echo "$D_lines"; else wc -l <"$1"; fi
+}
+# need NAME FACT OP BYTES REASON: the case NAME is run only where the
+# machine's FACT (room: memory and swap; available: MemAvailable) is -OP
+# BYTES, else it is skipped for REASON, in which {} stands for the figure.
+# In a plan the runner decides, on the machine that runs the program.
+need() {
+  local name=$1 fact=$2 op=$3 bytes=$4 reason=$5 v
+  case $mode in
+  plan) plan_line need "$fact" "$op" "$bytes" "$reason"; return 0 ;;
+  replay) return 0 ;;
+  esac
+  case $fact in
+  room) v=$room ;;
+  available) v=$(meminfo MemAvailable) ;;
+  esac
+  [ "$v" -"$op" "$bytes" ] && return 0
+  skip "$name" "${reason//\{\}/$(mib "$v")}"
+  return 1
+}
+# sparse FILE BYTES: FILE extended to BYTES with a hole; drop FILE; fifo
+# NAME: made by the runner in a plan (no image holds a hole of gigabytes).
+sparse() {
+  case $mode in
+  plan) plan_line truncate "$1" "$2" ;;
+  host) truncate -s "$2" "$1" ;;
+  esac
+}
+drop() { if planning; then plan_line rm "$1"; else rm -f "$1"; fi; }
+fifo() {
+  case $mode in
+  plan) plan_line mkfifo "$1" ;;
+  host) mkfifo "$1" ;;
+  esac
+}
+
 # check NAME STATUS STDOUT STDERR COMMAND...
 # With E2E_TIMES set, each case's seconds are printed (where a slow
 # machine's time goes).
@@ -68,20 +334,35 @@ since() {
 check() {
   local name=$1 want_rc=$2 want_out=$3 want_err=$4 t0=${EPOCHREALTIME-}
   shift 4
-  "$@" >out 2>err </dev/null
+  R_kind=none
+  case_name=$name "$@" >out 2>err </dev/null
   local rc=$?
-  since "$t0" "$name"
+  planning && return
+  if [ $mode = replay ]; then
+    case $R_kind in
+    skip) skip "$name" "$R_reason"; return ;;
+    none)
+      fail=$((fail + 1))
+      echo "FAIL $group/$name: not in the runner's report (the runner ended before it)"
+      exit 1
+      ;;
+    esac
+    [ -z "${E2E_TIMES:-}" ] ||
+      printf 'time %s/%s %d.%02d s\n' "$group" "$name" $((R_ms / 1000)) $((R_ms % 1000 / 10))
+  else
+    since "$t0" "$name"
+  fi
   printf '%s' "$want_out" >want_out
   printf '%s' "$want_err" >want_err
-  if [ "$rc" = "$want_rc" ] && cmp -s out want_out && cmp -s err want_err; then
+  if [ "$rc" = "$want_rc" ] && same out want_out && same err want_err; then
     pass=$((pass + 1))
     return
   fi
   fail=$((fail + 1))
   echo "FAIL $group/$name: status $rc, want $want_rc"
   [ "$want_rc" = 124 ] || ended_by_hang "$rc" "$name"
-  cmp -s out want_out || { echo " stdout:"; od -c out | head -8; echo " want:"; od -c want_out | head -8; }
-  cmp -s err want_err || { echo " stderr:"; od -c err | head -8; echo " want:"; od -c want_err | head -8; }
+  same out want_out || { echo " stdout:"; dump out; echo " want:"; od -c want_out | head -8; }
+  same err want_err || { echo " stderr:"; dump err; echo " want:"; od -c want_err | head -8; }
 }
 skip() { skipped=$((skipped + 1)); echo "skip $group/$1: $2"; }
 # left_out NAME: the case is one that E2E_LEAVE_OUT names (GROUP/NAME,
@@ -107,8 +388,8 @@ printf '17   42\n05   99\n80   16\n' >three.txt
 LIST3=$(ann three.txt; hex 0x11 0x05 0x50)$'\n'
 ANN3=$(ann three.txt)$'\n'
 
-# Pieces that split records, with pauses, so that reads come short.
-pieces() { printf '17 '; sleep 0.05; printf '  42\n0'; sleep 0.05; printf '5   99\n80   16\n'; }
+# Pieces of three.txt that split records: '17 ', '  42\n0', the rest.
+PIECES3=three.txt:3,9
 # COUNT lines of FILE's, FILE doubled past the count and cut there: a large
 # input copied, not printed line by line by awk, which a guest under
 # qemu-system takes many times longer to do (mips64el's, whose machine has
@@ -144,7 +425,7 @@ open)
   if emulated; then
     skip stdin_closed "the emulator holds descriptors of its own, so open never hands out 0"
   else
-    check stdin_closed 1 "$ANN3" "$E_FOPEN" eval 'run three.txt 8 <&-'
+    check stdin_closed 1 "$ANN3" "$E_FOPEN" run --stdin=closed three.txt 8
   fi
   ;;
 read)
@@ -175,8 +456,8 @@ read)
   edge=$E_UNFULL
   [ "$word_bits" = 64 ] || edge=$E_MALLOC
   for a in 4294967295 4294967296 4294967304; do
-    if [ "$word_bits" = 64 ] && [ "$room" -le $a ]; then
-      skip "alignment_$a" "memory and swap ($(mib $room)) hold no mapping of $(mib $a)"
+    if [ "$word_bits" = 64 ] &&
+      ! need "alignment_$a" room gt $a "memory and swap ({}) hold no mapping of $(mib $a)"; then
       continue
     fi
     check "alignment_$a" 1 "$ANN3" "$edge" run three.txt $a
@@ -185,24 +466,14 @@ read)
   # as a large file (which only a build the kernel runs itself can show:
   # under qemu the host opens every file large); it reads two records only.
   printf '17   42\n' >large.txt
-  truncate -s 3G large.txt
+  sparse large.txt $((3 << 30))
   check large_file 1 "$(ann large.txt)"$'\n' "$E_BADLINE" run large.txt 8
-  rm -f large.txt
+  drop large.txt
   check pipe_in_pieces 0 "$(ann /dev/stdin; hex 0x11 0x05 0x50)"$'\n' "" \
-    eval 'pieces | run /dev/stdin 8'
-  mkfifo fifo
-  # The writer ends with the run: a run that never opens the FIFO (a crash
-  # at entry, say) fails the case instead of leaving the writer waiting.
-  fifo_run() {
-    pieces >fifo &
-    local writer=$! rc
-    run fifo 8
-    rc=$?
-    kill $writer 2>/dev/null
-    wait $writer
-    return $rc
-  }
-  check fifo_in_pieces 0 "$(ann fifo; hex 0x11 0x05 0x50)"$'\n' "" fifo_run
+    run --pieces=$PIECES3 /dev/stdin 8
+  fifo fifo
+  check fifo_in_pieces 0 "$(ann fifo; hex 0x11 0x05 0x50)"$'\n' "" \
+    run --fifo=fifo:$PIECES3 fifo 8
   ;;
 parse)
   printf '17   42\n12345678\n80   16\n' >bad.txt
@@ -231,12 +502,11 @@ listing)
     run records.txt 14
   ;;
 output)
-  check dev_full 1 "" "$E_WRITE" eval 'run three.txt 8 >/dev/full'
-  check stdout_closed 1 "" "$E_WRITE" eval 'run three.txt 8 >&-'
+  check dev_full 1 "" "$E_WRITE" run --stdout=full three.txt 8
+  check stdout_closed 1 "" "$E_WRITE" run --stdout=closed three.txt 8
   awk 'BEGIN { for (i = 0; i < 1000; i++) printf "%05d   %05d\n", i, i % 7 }' >block.txt
   doubled block.txt 100000 >lines.txt
-  check closed_pipe_is_sigpipe 141 "" "" \
-    eval '(run lines.txt 14 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})'
+  check closed_pipe_is_sigpipe 141 "" "" run --stdout=sip lines.txt 14
   ;;
 scale)
   # Two million records, and their listing, with their peak memory where
@@ -264,33 +534,27 @@ scale)
   since "$t0" input
   want_rc=0
   t0=${EPOCHREALTIME-}
-  peak=
-  if emulated; then
-    run_long two_million.txt 14 >full_out 2>full_err
-    rc=$?
-  elif [ -x /usr/bin/time ] && [ -n "$listing" ]; then
-    peak=1
-    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
-    rc=$?
-  elif [ -x /usr/bin/time ]; then
-    peak=1 want_rc=141
-    ann two_million.txt >want_full
-    /usr/bin/time -f %M -o peak timeout "$hang" "$prog" two_million.txt 14 2>full_err |
-      head -c "$(wc -c <want_full)" >full_out
-    rc=${PIPESTATUS[0]}
-  else
-    timeout "$hang" "$prog" two_million.txt 14 >full_out 2>full_err
-    rc=$?
+  # (The runner measures the peak as /usr/bin/time does: wait4's.)
+  peak= opts=(--long)
+  if ! emulated && { [ $mode != host ] || [ -x /usr/bin/time ]; }; then
+    peak=1 opts+=(--peak=peak)
+    if [ -z "$listing" ]; then
+      want_rc=141
+      ann two_million.txt >want_full
+      opts+=(--stdout=head:"$(wc -c <want_full)")
+    fi
   fi
+  case_name=two_million_lines run "${opts[@]}" two_million.txt 14 >full_out 2>full_err
+  rc=$?
   since "$t0" two_million_lines
   ended_by_hang $rc two_million_lines
   if [ -z "$listing" ] && [ -z "$peak" ]; then
     :
-  elif [ $rc = $want_rc ] && cmp -s full_out want_full && [ ! -s full_err ]; then
+  elif [ $rc = $want_rc ] && same full_out want_full && same full_err /dev/null; then
     [ -z "$listing" ] || pass=$((pass + 1))
   else
     fail=$((fail + 1))
-    echo "FAIL $group/two_million_lines: status $rc, want $want_rc, $(wc -l <full_out) lines"
+    echo "FAIL $group/two_million_lines: status $rc, want $want_rc, $(lines_of full_out) lines"
   fi
   rm -f want_full full_out full_err
   # The peak: the data's floor of 16 bytes a record (each pair once) and
@@ -309,7 +573,8 @@ scale)
       echo "FAIL $group/peak_memory: status $rc, $kib KiB, at most $limit KiB"
     fi
   fi
-  rm -f two_million.txt peak
+  drop two_million.txt
+  rm -f peak
   if emulated; then
     skip memory_limit "the emulator reserves the guest's address space up front"
   else
@@ -322,33 +587,32 @@ scale)
     # file).
     yes '1 2' | head -c $((1 << 20)) >beyond.txt
     check memory_limit 1 "$(ann beyond.txt)"$'\n' "$E_MALLOC" \
-      timeout "$hang" bash -c 'ulimit -v 2048 && exec "$0" "$@"' "$prog" beyond.txt 4
-    rm -f beyond.txt
+      run --long --vmem=2048 beyond.txt 4
+    drop beyond.txt
   fi
   # One record larger than one read may ask for (2^31 + 8 bytes, sparse):
   # read in pieces, and listed; it fills 2 GiB, so it is a slow case. o32
   # MIPS (machine 8) and SH-4 (42) have 2 GiB of address space, too little
   # to hold the record.
   printf '17   42\n' >big_record.txt
-  truncate -s 2147483656 big_record.txt
+  sparse big_record.txt 2147483656
   # Each run fills 2 GiB: one at a time on this machine, however many
   # builds test at once. (A kernel's guest runs alone and has no flock.)
   exec 9>"${TMPDIR:-/tmp}/main-e2e-big-record.lock"
-  ! command -v flock >/dev/null || flock 9
+  [ $mode != host ] || ! command -v flock >/dev/null || flock 9
   if left_out big_record; then
     :
   elif [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
-  elif [ "$(meminfo MemAvailable)" -lt $((2147483656 + (64 << 20))) ]; then
-    # The record is read in whole: every page of it is touched.
-    skip big_record "$(mib "$(meminfo MemAvailable)") of memory available hold no record of 2 GiB"
-  else
+  # The record is read in whole: every page of it is touched.
+  elif need big_record available ge $((2147483656 + (64 << 20))) \
+    "{} of memory available hold no record of 2 GiB"; then
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
-      run_long big_record.txt 2147483656
+      run --long big_record.txt 2147483656
   fi
   exec 9>&-
-  rm -f big_record.txt
+  drop big_record.txt
   ;;
 load)
   # Loaded at a random address: two runs, each held in its first read on a
@@ -358,6 +622,12 @@ load)
   else
     first_mapping() {
       local fifo=$1 pid line
+      if [ $mode != host ]; then
+        case_name=random_base_$fifo run --base="$fifo" "$fifo" 8 >/dev/null 2>&1
+        [ "${R_kind-}" != case ] || unesc "$R_base"
+        echo
+        return
+      fi
       mkfifo "$fifo"
       exec 3<>"$fifo"
       "$prog" "$fifo" 8 >"$fifo.out" 2>&1 3>&- &
@@ -392,18 +662,31 @@ faults)
   # what was written before the failure; never a signal, never a hang. The
   # calls come from a clean traced run, so that new calls are covered as
   # they come.
-  if emulated; then
+  # In a plan the runner makes the runs, as strace would, with seccomp's
+  # user notification (tests/guest_runner.cpp): the clean runs, their calls
+  # and every fault below, which the replay then compares here.
+  CALLS=openat,read,write,close,mmap,munmap,prctl
+  declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
+                     [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
+                     [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
+  if [ $mode = replay ] && reported_run all && [ "$R_kind" = skip ]; then
+    skip all "$R_reason"
+  elif [ $mode = host ] && emulated; then
     skip all "strace cannot follow the guest's calls under the emulator"
-  elif ! command -v strace >/dev/null; then
+  elif [ $mode = host ] && ! command -v strace >/dev/null; then
     skip all "strace is not installed (Debian's strace)"
+  elif planning; then
+    for name in "${!ERRNOS[@]}"; do plan_line errnos "$name" "${ERRNOS[$name]// /,}"; done
+    eight_byte_records 200000 >many.txt
+    head -c $((8 * 13000)) many.txt >several.txt
+    plan_line faults "$hang" "$CALLS,mmap2"
   else
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
-    # without them (mips64el's n64) knows no such name.
-    CALLS=openat,read,write,close,mmap,munmap,prctl
-    strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && CALLS+=,mmap2
-    declare -A ERRNOS=([openat]="ENOENT EMFILE EACCES" [read]="EIO EINTR"
-                       [write]="EIO ENOSPC EPIPE" [mmap]=ENOMEM [mmap2]=ENOMEM
-                       [close]=EIO [munmap]=EINVAL [prctl]=EINVAL)
+    # without them (mips64el's n64) knows no such name. (The runner makes
+    # no call its machine lacks.)
+    if [ $mode = replay ] || strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null; then
+      CALLS+=,mmap2
+    fi
     # One line per call of a trace: name, its index among the calls of that
     # name, its role, the bytes on standard output before it, and the writes
     # up to and including it. (-f, without which strace drops --seccomp-bpf
@@ -422,7 +705,16 @@ faults)
         }' "$1"
     }
     # A clean traced run of every call, into clean_out.
+    # The runner's clean run of INPUT in a replay: its calls, and clean_out
+    # the listing it must have made.
+    replayed_calls() {  # INPUT
+      reported_run "$1:clean"
+      [ "$R_kind" != case ] || [ "$R_status" != hang ] || ended_by_hang 124 "$1:clean"
+      { ann "$1"; awk '{ printf "0x%016X\n", $1 }' "$1"; } >clean_out
+      cat "$T/calls.$1" 2>/dev/null
+    }
     calls_of() {  # INPUT ALIGNMENT
+      [ $mode != replay ] || { replayed_calls "$1"; return; }
       timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$CALLS" "$prog" "$1" "$2" >clean_out 2>/dev/null
       ended_by_hang $? "$1:clean"
       calls_in trace "$1"
@@ -436,6 +728,7 @@ faults)
     # those writes'.
     calls_but_reads_and_writes_of() {  # INPUT ALIGNMENT
       local kinds m=4
+      [ $mode != replay ] || { replayed_calls "$1"; return; }
       kinds=$(tr , '\n' <<<"$CALLS" | grep -vx 'read\|write' | paste -sd, -)
       timeout "$hang" strace -f -qq -o trace --seccomp-bpf -e trace="$kinds" "$prog" "$1" "$2" >clean_out 2>/dev/null
       ended_by_hang $? "$1:clean"
@@ -459,6 +752,7 @@ faults)
     # comparison keeps a trailing line feed.
     faulted() {  # SYSCALLS INJECTION... -- INPUT ALIGNMENT
       local traced=$1 inj=()
+      [ $mode != replay ] || { replay_run; return; }
       shift
       while [ "$1" != -- ]; do inj+=(-e "inject=$1"); shift; done
       # strace's own notes are not the program's: mips64el's strace says it
@@ -560,7 +854,13 @@ trace)
   # the kernel's page, and the record buffer and every block come back
   # whole. The page is the kernel's figure, never the program's.
   traced=openat,mmap,munmap,mprotect tracer=() page=
-  if emulated; then
+  if [ $mode != host ]; then
+    # The runner traces with ptrace (tests/guest_runner.cpp), in strace's
+    # notation, and says the kernel's page; a name its machine has no call
+    # for is never made.
+    traced+=,mmap2 tracer=(guest_runner) page=${reported_page-}
+    ! planning || plan_line traced "$traced"
+  elif emulated; then
     # The emulator's AT_PAGESZ, as its C library's loader sees it.
     for ld in "${E2E_SYSROOT:-/nonexistent}"/lib*/ld*.so*; do
       [ -f "$ld" ] || continue
@@ -568,13 +868,13 @@ trace)
         "$ld" --version 2>/dev/null | awk '$1 == "AT_PAGESZ:" { print $2; exit }')
       break
     done
-    tracer=("${emu[@]}" -d strace -D raw)
+    tracer=("${emu[@]}" -d strace) trace_to=-D
   elif command -v strace >/dev/null; then
     page=$(awk '$1 == "KernelPageSize:" { print $2 * 1024; exit }' /proc/self/smaps)
     # mmap2 is the mapping call of 32-bit machines; the strace of a machine
     # without them (mips64el's n64) knows no such name.
     strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && traced+=,mmap2
-    tracer=(strace -f --seccomp-bpf -qq -o raw -e trace="$traced")
+    tracer=(strace -f --seccomp-bpf -qq -e trace="$traced") trace_to=-o
   fi
   # s390x passes mmap one argument, the address of a block of six, which
   # qemu-s390x prints as it is: the arguments can't be read there.
@@ -706,10 +1006,16 @@ trace)
     # Three records: one block, the part of it past the page that holds the
     # pairs given back by the first take.
     rm -f raw
-    timeout "$limit" "${tracer[@]}" "$prog" three.txt 8 >/dev/null 2>&1
+    case_name=three run --trace=raw three.txt 8 >/dev/null 2>&1
     rc_run=$?
     ended_by_hang $rc_run three
-    if trace three 3 8 0; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
+    if planning; then
+      :
+    elif trace three 3 8 0; then
+      pass=$((pass + 1))
+    else
+      fail=$((fail + 1))
+    fi
     # 199900 records: six blocks (64 KiB doubling to 2 MiB), the top one
     # over two takes of at most 1 MiB, so that a take gives back the pages
     # the one before it handed out; both of its give-backs start in an odd
@@ -718,16 +1024,19 @@ trace)
     # the run ends by SIGPIPE at its first line, every give-back made.
     eight_byte_records 199900 >many.txt
     rm -f raw
-    timeout "$hang" "${tracer[@]}" "$prog" many.txt 8 2>/dev/null | head -n 1 >/dev/null
-    rc_run=${PIPESTATUS[0]}
-    if trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
+    case_name=many run --long --trace=raw --stdout=line many.txt 8 2>/dev/null
+    rc_run=$?
+    if planning; then
+      :
+    elif trace many 199900 8 141 && { [ "$arguments" = 0 ] || [ "$inside" -ge 2 ]; }; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
       [ "$arguments" = 0 ] || [ "$inside" -ge 2 ] ||
         echo "FAIL trace/many: $inside give-backs inside a mapping, want 2 or more (none between takes)"
     fi
-    rm -f many.txt raw calls verdict
+    drop many.txt
+    rm -f raw calls verdict
   fi
   ;;
 agree)
@@ -794,7 +1103,7 @@ agree)
              "long_second 15" "no_space 9" "only_spaces 9" \
              "no_line_feed 9" "unaligned 8" "empty 8"; do
       set -- $c
-      run "$1" "$2" >out 2>err </dev/null
+      case_name=$1_$2 run --whole "$1" "$2" >out 2>err </dev/null
       rc=$?
       ended_by_hang $rc "$1_$2"
       printf '== %s %s: status %s\n' "$1" "$2" $rc
@@ -804,11 +1113,12 @@ agree)
     done
     # Records split across reads: the same listing as from the file.
     printf '== pieces of mixed24 24\n'
-    { head -c 100 mixed24; sleep 0.05; head -c 2000 mixed24 | tail -c 1900
-      sleep 0.05; tail -c +2001 mixed24; } | run /dev/stdin 24 2>&1
+    case_name=pieces run --whole --pieces=mixed24:100,2000 --stderr=stdout /dev/stdin 24
     printf 'status %s\n' $?
   } >transcript
-  if [ "${AGREE_WRITE:-}" = 1 ]; then
+  if planning; then
+    :
+  elif [ "${AGREE_WRITE:-}" = 1 ]; then
     cp transcript "$expected"
     pass=$((pass + 1))
   elif cmp -s transcript "$expected"; then
@@ -828,6 +1138,12 @@ esac
 if [ -e "$T/not_found" ]; then
   fail=$((fail + 1))
   echo "FAIL $group: a command was not found"
+fi
+# A plan's counts mean nothing: the runs are still to be made.
+if planning; then
+  [ ! -e "$T/not_found" ] || exit 1
+  rm -f out err want_out want_err
+  exit 0
 fi
 echo "$pass passed, $fail failed, $skipped skipped"
 [ "$fail" = 0 ] || exit 1

@@ -9,7 +9,9 @@
 # ARCH is a name in cmake/architectures.tsv; KROW, where given, the one
 # whose kernel runs ARCH's programs (ARCH's compat_on column). The cache is
 # MAIN_KERNEL_CACHE, else /var/cache/main-kernels where writable, else
-# ~/.cache/main-kernels.
+# ~/.cache/main-kernels. A guest with no userland (or any, with
+# MAIN_KERNEL_RUNNER=1) runs the cases by the static runner
+# MAIN_GUEST_RUNNER instead of a shell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
@@ -164,15 +166,19 @@ fetch() {  # ARCH [KROW] -> prints DIR
   echo "$dir"
 }
 
+# MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to leave
+# out (e2e.sh's E2E_LEAVE_OUT).
+guest_cases() {
+  tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | awk '/\// { printf "%s%s", n++ ? " " : "", $0 }'
+}
+
 # The guest's /init: the groups one after another, each between marks on
 # the console, then power off. Its output is all the host sees.
 write_init() {  # FILE GROUP...
   local file=$1
   shift
-  # MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to
-  # leave out (e2e.sh's E2E_LEAVE_OUT).
   local cases
-  cases=$(tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | awk '/\// { printf "%s%s", n++ ? " " : "", $0 }')
+  cases=$(guest_cases)
   cat >"$file" <<EOF
 #!/bin/bash
 groups="$*"
@@ -264,6 +270,90 @@ hold_memory() {  # MIB
   exec {guard}>&-
 }
 
+# The initramfs of a guest with Debian's userland: its tools, the build's
+# programs, tests/ and examples/, made fresh for this build; /init a shell
+# script.
+shell_image() {  # IMG DIR MAIN UNIT GROUP...
+  local img=$1 dir=$2 main=$3 unit=$4
+  shift 4
+  cp -a "$dir/root/." "$img/"
+  mkdir -p "$img/main" "$img/proc" "$img/sys" "$img/dev" "$img/tmp"
+  cp "$main" "$img/main/main"
+  # UNIT is "-" in a build without unit tests.
+  [ "$unit" = - ] || cp "$unit" "$img/main/unit_tests"
+  cp -r "$src/tests" "$src/examples" "$img/main/"
+  unit_libraries "$img" "$unit"
+  write_init "$img/init" "$@"
+}
+
+# A program linked to shared libraries (the native build's unit tests)
+# takes this machine's copies of them: it is of the guest's architecture.
+unit_libraries() {  # IMG UNIT
+  local img=$1 unit=$2 lib
+  [ "$unit" != - ] && readelf -lW "$unit" | grep -q 'Requesting program interpreter' || return 0
+  for lib in $(ldd "$unit" | awk '/=> \// { print $3 } /^\t\// { print $1 }'); do
+    mkdir -p "$img$(dirname "$(realpath "$lib")")" "$img$(dirname "$lib")"
+    cp -L "$lib" "$img$(realpath "$lib")" 2>/dev/null || true
+    [ -e "$img$lib" ] || cp -L "$lib" "$img$lib"
+  done
+}
+
+# A guest with no userland of its own (no bash in what fetch unpacked), or
+# any guest with MAIN_KERNEL_RUNNER=1, boots the cases' runner as its /init
+# (tests/guest_runner.cpp, MAIN_GUEST_RUNNER): no shell, no tool, the
+# program talking to the kernel alone.
+uses_runner() {  # DIR
+  [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] || [ ! -x "$1/root/usr/bin/bash" ]
+}
+
+# The runner's initramfs: the runner as /init, its arguments, the build's
+# programs, and each group's plan and fixtures as e2e.sh makes them here
+# (E2E_PLAN; the expected outputs stay here, made again to compare).
+runner_image() {  # IMG MAIN UNIT GROUP...
+  local img=$1 main=$2 unit=$3 g c
+  shift 3
+  [ -n "${MAIN_GUEST_RUNNER:-}" ] && [ -x "$MAIN_GUEST_RUNNER" ] || return 1
+  mkdir -p "$img/main/plans" "$img/proc" "$img/sys" "$img/dev" "$img/tmp"
+  cp "$MAIN_GUEST_RUNNER" "$img/init"
+  cp "$main" "$img/main/main"
+  [ "$unit" = - ] || cp "$unit" "$img/main/unit_tests"
+  unit_libraries "$img" "$unit"
+  {
+    if [ "$unit" != - ]; then
+      printf '%s\n' --unit /main/unit_tests
+      # Unit tests left out by name (unit/SUITE.TEST), said as skipped.
+      for c in $(guest_cases); do
+        case $c in unit/*) printf '%s\n' --unit-skip "${c#unit/}" ;; esac
+      done
+    fi
+    printf '%s\n' /main/main /main/plans "$@"
+  } >"$img/main/runner.args"
+  # The limits of the shell init's guest (a run under TCG takes many times
+  # what it takes on the host).
+  for g in "$@"; do
+    [ "$g" != unit ] || continue
+    E2E_PLAN=$img/main/plans E2E_LIMIT=60 E2E_HANG=3000 E2E_LEAVE_OUT=$(guest_cases) \
+      bash "$src/tests/e2e.sh" "$g" "$main" >/dev/null 2>&1 ||
+      echo "no plan for $g" >&2
+  done
+}
+
+# Each group's report from the runner, compared here by e2e.sh
+# (E2E_RESULTS): its output and status are then e2e.sh's own, as from the
+# shell init. The report stays beside them (GROUP.report).
+compare_reports() {  # OUT MAIN GROUP...
+  local out=$1 main=$2 g rc
+  shift 2
+  for g in "$@"; do
+    [ "$g" != unit ] && [ -f "$out/$g.rc" ] || continue
+    mv "$out/$g.out" "$out/$g.report"
+    rc=0
+    E2E_RESULTS=$out/$g.report E2E_TIMES=1 E2E_LEAVE_OUT=$(guest_cases) \
+      bash "$src/tests/e2e.sh" "$g" "$main" >"$out/$g.out" 2>&1 || rc=$?
+    echo $rc >"$out/$g.rc"
+  done
+}
+
 # ARCH/KROW boots ARCH's programs on KROW's kernel (armhf/aarch64: on
 # arm64's, through its 32-bit compat layer).
 boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
@@ -314,27 +404,18 @@ boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
     exit $rc
   fi
 
-  # The initramfs: the guest's tools, the build's programs, tests/ and
-  # examples/, made fresh for this build.
-  local img=$out/initrd
+  local img=$out/initrd runner=
   mkdir -p "$img"
-  cp -a "$dir/root/." "$img/"
-  mkdir -p "$img/main" "$img/proc" "$img/sys" "$img/dev" "$img/tmp"
-  cp "$main" "$img/main/main"
-  # UNIT is "-" in a build without unit tests.
-  [ "$unit" = - ] || cp "$unit" "$img/main/unit_tests"
-  cp -r "$src/tests" "$src/examples" "$img/main/"
-  # A program linked to shared libraries (the native build's unit tests)
-  # takes this machine's copies of them: it is of the guest's architecture.
-  if [ "$unit" != - ] && readelf -lW "$unit" | grep -q 'Requesting program interpreter'; then
-    local lib
-    for lib in $(ldd "$unit" | awk '/=> \// { print $3 } /^\t\// { print $1 }'); do
-      mkdir -p "$img$(dirname "$(realpath "$lib")")" "$img$(dirname "$lib")"
-      cp -L "$lib" "$img$(realpath "$lib")" 2>/dev/null || true
-      [ -e "$img$lib" ] || cp -L "$lib" "$img$lib"
-    done
+  if uses_runner "$dir"; then
+    runner=1
+    runner_image "$img" "$main" "$unit" "${groups[@]}" || {
+      status "fail no guest runner to boot with (MAIN_GUEST_RUNNER)"
+      echo "no guest runner to boot with (MAIN_GUEST_RUNNER)"
+      exit 1
+    }
+  else
+    shell_image "$img" "$dir" "$main" "$unit" "${groups[@]}"
   fi
-  write_init "$img/init" "${groups[@]}"
   (cd "$img" && find . | cpio -o -H newc --quiet | gzip -1) >"$out/initrd.gz"
   rm -rf "$img"
 
@@ -371,6 +452,7 @@ boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
     /^@@@ end / { print $4 >(out "/" $3 ".rc"); print $5 >(out "/" $3 ".seconds"); close(f); g = ""; next }
     g != "" { print >>f }' "$out/console.log"
   grep -o '@@@ kernel .*' "$out/console.log" | head -n 1 | sed 's/^@@@ //' >"$out/kernel" || true
+  [ -z "$runner" ] || compare_reports "$out" "$main" "${groups[@]}"
   cat "$out/command"
   cat "$out/kernel" 2>/dev/null || true
   if grep -q '^@@@ done' "$out/console.log"; then
