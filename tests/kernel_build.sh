@@ -107,6 +107,7 @@ build() {  # ARCH -> prints DIR
   # mends a fault of g++ 12 that makes the kernel's start loop, as it
   # makes the C library's) is loaded by the kernel's compiles too.
   local plugin
+  # shellcheck disable=SC2016 # cmake's variable, matched as it is written
   plugin=$(sed -n 's|^set(GCC_PLUGIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/\(.*\))$|\1|p' \
     "$src/cmake/$triple.cmake")
   [ -z "$plugin" ] || plugin=$src/cmake/$plugin
@@ -138,9 +139,9 @@ build() {  # ARCH -> prints DIR
         cp -al "$tree" "$tmp/src"
         local p f
         for p in "${patches[@]}"; do
-          for f in $(awk '/^\+\+\+ / { sub(/^[^\/]*\//, "", $2); print $2 }' "$p"); do
-            [ ! -e "$tmp/src/$f" ] || { cp --remove-destination "$tree/$f" "$tmp/src/$f"; }
-          done
+          while IFS= read -r f; do
+            [ ! -e "$tmp/src/$f" ] || cp --remove-destination "$tree/$f" "$tmp/src/$f"
+          done < <(awk '/^\+\+\+ / { sub(/^[^\/]*\//, "", $2); print $2 }' "$p")
           patch -d "$tmp/src" -p1 --no-backup-if-mismatch -s <"$p" >>"$log" 2>&1 ||
             { tail -n 20 "$log" >&2; die "$(basename "$p") does not apply"; }
         done
