@@ -111,9 +111,10 @@ build() {  # ARCH -> prints DIR
   plugin=$(sed -n 's|^set(GCC_PLUGIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/\(.*\))$|\1|p' \
     "$src/cmake/$triple.cmake")
   [ -z "$plugin" ] || plugin=$src/cmake/$plugin
+  # The fragments' options, not their comments, name the kernel.
   hash=$({
     echo "$SOURCE_PACKAGE $version"
-    cat "$common" "$fragment"
+    sed -n '/^# start:/p; /^# CONFIG_.* is not set/p; /^[^#]/p' "$common" "$fragment"
     [ ${#patches[@]} = 0 ] || cat "${patches[@]}"
     [ -z "$plugin" ] || cat "$plugin"
     "$triple-gcc" --version | head -1
