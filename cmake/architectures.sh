@@ -37,12 +37,14 @@ kernel)
   # The column is FLAVOUR, or FLAVOUR:DEB where the kernel is another
   # architecture's (armel's programs run on armhf's armmp-lpae kernel),
   # then @SUITE where it comes from a Debian release other than bookworm
-  # (riscv64's, from trixie).
+  # (riscv64's, from trixie); "built" where Debian has none, built here from
+  # Debian's Linux source (tests/kernel_build.sh; its suite is "here").
   flavour=$("$0" get "$2" kernel)
   suite=bookworm
   case $flavour in *@*) suite=${flavour#*@} flavour=${flavour%@*} ;; esac
   case $flavour in
   -) ;;
+  built) echo "built $("$0" get "$2" deb) here" ;;
   *:*) echo "${flavour%%:*} ${flavour#*:} $suite" ;;
   *) echo "$flavour $("$0" get "$2" deb) $suite" ;;
   esac
@@ -70,7 +72,11 @@ table)
     else
       suite=bookworm
       case $kernel in *@*) suite=${kernel#*@} kernel=${kernel%@*} ;; esac
-      kern="Debian $suite's \`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
+      if [ "$kernel" = built ]; then
+        kern="built here from Debian's \`linux-source-6.1\` ($kversion, \`tests/kernels/$arch.config\`), $kpage pages, \`$kqemu\`"
+      else
+        kern="Debian $suite's \`linux-image-$kernel\` $kversion, $kpage pages, \`$kqemu\`"
+      fi
       [ "$kappend" = - ] || kern+=", booted with \`$kappend\`"
     fi
     [ "$compat" = - ] || kern+="; also on $compat's kernel (its 32-bit compat)"

@@ -286,9 +286,13 @@ lines_of() {  # FILE
   if digest_of "$1"; then echo "$D_lines"; else wc -l <"$1"; fi
 }
 # need NAME FACT OP BYTES REASON: the case NAME is run only where the
-# machine's FACT (room: memory and swap; available: MemAvailable) is -OP
-# BYTES, else it is skipped for REASON, in which {} stands for the figure.
-# In a plan the runner decides, on the machine that runs the program.
+# machine's FACT (room: memory and swap; available: MemAvailable;
+# mappable: the largest mapping its kernel grants; random_mmap: 1 where its
+# kernel places a process's mappings at random, else 0; these two only the
+# runner measures, on a kernel of its own: here they hold) is
+# -OP BYTES, else it is skipped for REASON, in which {} stands for the
+# figure. In a plan the runner decides, on the machine that runs the
+# program.
 need() {
   local name=$1 fact=$2 op=$3 bytes=$4 reason=$5 v
   case $mode in
@@ -298,6 +302,7 @@ need() {
   case $fact in
   room) v=$room ;;
   available) v=$(meminfo MemAvailable) ;;
+  mappable | random_mmap) return 0 ;;
   esac
   [ "$v" -"$op" "$bytes" ] && return 0
   skip "$name" "${reason//\{\}/$(mib "$v")}"
@@ -605,9 +610,13 @@ scale)
   elif [ "$word_bits" = 32 ] && { [ "$machine" = 8 ] || [ "$machine" = 42 ]; }; then
     check big_record 1 "$(ann big_record.txt)"$'\n' "$E_MALLOC" \
       run big_record.txt 2147483656
-  # The record is read in whole: every page of it is touched.
-  elif need big_record available ge $((2147483656 + (64 << 20))) \
-    "{} of memory available hold no record of 2 GiB"; then
+  # The record is read in whole: every page of it is touched. A kernel
+  # whose address space is smaller than the record (m68k's window of 768
+  # MiB) cannot map it at all.
+  elif need big_record mappable ge 2147483656 \
+    "the kernel maps at most {} in one piece, no record of 2 GiB" &&
+    need big_record available ge $((2147483656 + (64 << 20))) \
+      "{} of memory available hold no record of 2 GiB"; then
     check big_record 0 "$(ann big_record.txt; hex 0x11)"$'\n' "" \
       run --long big_record.txt 2147483656
   fi
@@ -619,6 +628,11 @@ load)
   # FIFO whose writer stays open, show where their own file is mapped.
   if emulated; then
     skip random_base "under the emulator the mappings are the emulator's"
+  elif ! need random_base random_mmap gt 0 \
+    "this kernel randomizes no mapping: three processes' first mappings lie at one address"; then
+    :
+  elif [ $mode = replay ] && reported_run random_base_fifo_a && [ "$R_kind" = skip ]; then
+    skip random_base "$R_reason"
   else
     first_mapping() {
       local fifo=$1 pid line
@@ -854,12 +868,18 @@ trace)
   # the kernel's page, and the record buffer and every block come back
   # whole. The page is the kernel's figure, never the program's.
   traced=openat,mmap,munmap,mprotect tracer=() page=
+  no_tracer="strace is not installed (Debian's strace)"
   if [ $mode != host ]; then
     # The runner traces with ptrace (tests/guest_runner.cpp), in strace's
     # notation, and says the kernel's page; a name its machine has no call
     # for is never made.
     traced+=,mmap2 tracer=(guest_runner) page=${reported_page-}
     ! planning || plan_line traced "$traced"
+    # A kernel without seccomp's filter (alpha's, m68k's, sparc64's) gives
+    # the runner no stops at the traced calls alone.
+    if [ $mode = replay ] && reported_run all && [ "$R_kind" = skip ]; then
+      tracer=() no_tracer=$R_reason
+    fi
   elif emulated; then
     # The emulator's AT_PAGESZ, as its C library's loader sees it.
     for ld in "${E2E_SYSROOT:-/nonexistent}"/lib*/ld*.so*; do
@@ -999,7 +1019,7 @@ trace)
     [ "$rc_run" = "$want" ] && [ "$(wc -l <verdict)" = 1 ]
   }
   if [ ${#tracer[@]} = 0 ]; then
-    skip all "strace is not installed (Debian's strace)"
+    skip all "$no_tracer"
   else
     [ -n "$page" ] ||
       skip page_multiples "no C-library program of this machine runs under the emulator to tell its page size"

@@ -10,7 +10,7 @@
 // A plan is one directive a line, of tokens separated by spaces (bytes
 // outside a plain set as %XX, the empty token as a lone %):
 //   case NAME SECONDS OPTION... -- ARG...   a run of PROGRAM (e2e.sh's run)
-//   need FACT OP BYTES REASON               the next case's condition
+//   need FACT OP BYTES REASON               a condition of the next case
 //   truncate FILE BYTES | rm FILE | mkfifo FILE
 //   errnos CALL ERRNO,...                   the faults' errnos of a call
 //   faults SECONDS CALL,...                 e2e.sh's faults group (run_faults)
@@ -57,6 +57,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,9 +165,58 @@ long long meminfo(const std::string& key) {
   return 0;
 }
 
+// The largest private mapping the kernel grants in one piece, to a page
+// (reserved, never touched): a kernel's address space may be smaller than
+// the word (m68k's user mappings lie in a window of 768 MiB).
+long long mappable() {
+  const long long page = sysconf(_SC_PAGESIZE);
+  const long long top = sizeof(void*) == 4 ? (1LL << 32) - page : 1LL << 36;
+  long long lo = 0, hi = top / page;  // lo pages map, hi + 1 do not
+  while (lo < hi) {
+    long long mid = lo + (hi - lo + 1) / 2;
+    void* p = mmap(nullptr, static_cast<std::size_t>(mid * page), PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      hi = mid - 1;
+    } else {
+      munmap(p, static_cast<std::size_t>(mid * page));
+      lo = mid;
+    }
+  }
+  return lo * page;
+}
+
+// 1 if the kernel places a process's mappings at random (three children's
+// first anonymous mappings not all at one address), else 0: m68k's
+// randomizes none.
+long long random_mmap() {
+  std::set<std::uintptr_t> seen;
+  for (int i = 0; i < 3; i++) {
+    int p[2];
+    if (pipe(p) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      void* m =
+          mmap(nullptr, 1 << 16, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      auto a = reinterpret_cast<std::uintptr_t>(m);
+      _exit(write(p[1], &a, sizeof a) == sizeof a ? 0 : 1);
+    }
+    close(p[1]);
+    std::uintptr_t a = 0;
+    bool got = pid > 0 && read(p[0], &a, sizeof a) == sizeof a;
+    close(p[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    if (!got) return -1;
+    seen.insert(a);
+  }
+  return seen.size() > 1 ? 1 : 0;
+}
+
 long long fact(const std::string& name) {
   if (name == "room") return meminfo("MemTotal") + meminfo("SwapTotal");
   if (name == "available") return meminfo("MemAvailable");
+  if (name == "mappable") return mappable();
+  if (name == "random_mmap") return random_mmap();
   return -1;
 }
 
@@ -1060,6 +1110,28 @@ Result traced_case(const Case& c, const std::string& program,
   return r;
 }
 
+// Why this kernel cannot have a seccomp filter installed (none built in, as
+// on alpha, m68k and sparc64), or "" where it can: a child tries one that
+// allows every call.
+std::string no_seccomp_filter() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    sock_filter allow[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)};
+    sock_fprog prog{1, allow};
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    _exit(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog, 0, 0) == 0
+              ? 0
+              : errno & 0xff);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return "no child to try a seccomp filter in";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  return std::string("this kernel installs no seccomp filter (") +
+         std::strerror(WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL) +
+         "), by which the runner stops at the traced calls";
+}
+
 // The group's plan run in a scratch copy of its fixtures: 0, 1 if a run
 // hung (the cases after it are not run, as e2e.sh's ended_by_hang), 2 if
 // there is no plan.
@@ -1087,7 +1159,7 @@ int run_group(const std::string& group, const std::string& plans,
   auto back = fs::current_path();
   fs::current_path(scratch);
   int rc = 0;
-  std::vector<std::string> need;
+  std::vector<std::vector<std::string>> need;
   Faults faults{program, 0, {}, {}};
   std::vector<std::string> traced;
   for (const std::string& line : lines) {
@@ -1096,10 +1168,14 @@ int run_group(const std::string& group, const std::string& plans,
     if (t.empty()) continue;
     const std::string& what = t[0];
     if (what == "need") {
-      need = t;
+      need.push_back(t);
     } else if (what == "truncate") {
-      if (truncate(t.at(1).c_str(), std::stoll(t.at(2))) != 0)
+      // A fixture of the wrong size would pass for the program's fault:
+      // the group ends here, its cases unreported.
+      if (truncate(t.at(1).c_str(), std::stoll(t.at(2))) != 0) {
         std::perror(t[1].c_str());
+        rc = 1;
+      }
     } else if (what == "rm") {
       unlink(t.at(1).c_str());
     } else if (what == "mkfifo") {
@@ -1110,6 +1186,11 @@ int run_group(const std::string& group, const std::string& plans,
       for (std::string n; std::getline(list, n, ',');) traced.push_back(n);
       // The kernel's page, as e2e.sh reads it from smaps.
       say("@@@ fact page " + std::to_string(sysconf(_SC_PAGESIZE)));
+      std::string missing = no_seccomp_filter();
+      if (!missing.empty()) {
+        say("@@@ skip all " + encode(missing));
+        break;
+      }
     } else if (what == "errnos") {
       std::istringstream list(t.at(2));
       for (std::string e; std::getline(list, e, ',');)
@@ -1125,7 +1206,8 @@ int run_group(const std::string& group, const std::string& plans,
       if (faults.hung) rc = 1;
     } else if (what == "case") {
       Case c = parse_case(t);
-      bool go = need.empty() || needed(need, c.name);
+      bool go = std::all_of(need.begin(), need.end(),
+                            [&](const auto& n) { return needed(n, c.name); });
       need.clear();
       if (!go) continue;
       Result r =

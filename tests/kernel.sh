@@ -101,7 +101,13 @@ fetch() {  # ARCH [KROW] -> prints DIR
   deb=$(arch_get "$arch" deb)
   # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
   read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "$krow") ||
-    skip "Debian has no kernel for $krow"
+    skip "the table has no kernel for $krow"
+  # A kernel built here, from Debian's source: its guest has no userland
+  # (Debian has none for the machine), so the cases' runner is its /init.
+  if [ "$flavour" = built ]; then
+    MAIN_KERNEL_CACHE=$(cache_root) bash "$here/kernel_build.sh" "$krow" || exit 1
+    return
+  fi
   cache=$(cache_root)
   mkdir -p "$cache"
   local key="$flavour $GUEST_PACKAGES $NOT_NEEDED"
@@ -288,9 +294,16 @@ shell_image() {  # IMG DIR MAIN UNIT GROUP...
 
 # A program linked to shared libraries (the native build's unit tests)
 # takes this machine's copies of them: it is of the guest's architecture.
+# A cross build's (alpha's and hppa's, whose static C library cannot start
+# a C++ program) take the cross compiler's, which are the guest's.
 unit_libraries() {  # IMG UNIT
   local img=$1 unit=$2 lib
   [ "$unit" != - ] && readelf -lW "$unit" | grep -q 'Requesting program interpreter' || return 0
+  if [ "$guest_triple" != x86_64-linux-gnu ]; then
+    mkdir -p "$img/lib"
+    cp -a "/usr/$guest_triple/lib/." "$img/lib/"
+    return 0
+  fi
   for lib in $(ldd "$unit" | awk '/=> \// { print $3 } /^\t\// { print $1 }'); do
     mkdir -p "$img$(dirname "$(realpath "$lib")")" "$img$(dirname "$lib")"
     cp -L "$lib" "$img$(realpath "$lib")" 2>/dev/null || true
@@ -318,6 +331,7 @@ runner_image() {  # IMG MAIN UNIT GROUP...
   cp "$main" "$img/main/main"
   [ "$unit" = - ] || cp "$unit" "$img/main/unit_tests"
   unit_libraries "$img" "$unit"
+  unit_libraries "$img" "$MAIN_GUEST_RUNNER"
   {
     if [ "$unit" != - ]; then
       printf '%s\n' --unit /main/unit_tests
@@ -359,6 +373,7 @@ compare_reports() {  # OUT MAIN GROUP...
 boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
   local arch=${1%/*} krow=${1#*/} main=$2 unit=$3 out=$4
   shift 4
+  guest_triple=$(arch_get "$arch" triple)
   local groups=("$@")
   # A second boot of the same build waits for the first.
   mkdir -p "$(dirname "$out")"
@@ -386,8 +401,8 @@ boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
   fi
   groups=("${run[@]}")
   if [ -z "$(bash "$src/cmake/architectures.sh" kernel "$krow")" ]; then
-    status "skip Debian has no kernel for $krow"
-    skip "Debian has no kernel for $krow"
+    status "skip the table has no kernel for $krow"
+    skip "the table has no kernel for $krow"
   fi
   # TCG throughout: KVM hangs in the kernel's early boot on these machines.
   cmd=$(arch_get "$krow" kernel_qemu)
