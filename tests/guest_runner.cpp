@@ -186,9 +186,10 @@ long long mappable() {
   return lo * page;
 }
 
-// 1 if the kernel places a process's mappings at random (three children's
-// first anonymous mappings not all at one address), else 0: m68k's
-// randomizes none.
+// 1 if the kernel places a process's mappings at random, else 0 (m68k's
+// places them alike): three new programs' first anonymous mappings, the
+// runner's own run again (--mapping), not all at one address. (A fork
+// keeps its parent's layout: only an exec draws a new one.)
 long long random_mmap() {
   std::set<std::uintptr_t> seen;
   for (int i = 0; i < 3; i++) {
@@ -196,10 +197,9 @@ long long random_mmap() {
     if (pipe(p) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
-      void* m =
-          mmap(nullptr, 1 << 16, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      auto a = reinterpret_cast<std::uintptr_t>(m);
-      _exit(write(p[1], &a, sizeof a) == sizeof a ? 0 : 1);
+      dup2(p[1], 1);
+      execl("/proc/self/exe", "guest_runner", "--mapping", nullptr);
+      _exit(127);
     }
     close(p[1]);
     std::uintptr_t a = 0;
@@ -1051,6 +1051,19 @@ Result traced_case(const Case& c, const std::string& program,
 #endif
         for (int i = 0; i < 6; ++i)
           args[static_cast<std::size_t>(i)] = info.seccomp.args[i];
+#if defined(__mips__) && _MIPS_SIM == _ABIO32
+        // o32's fifth and sixth arguments are on the stack, past the four
+        // words kept for the first four: the kernel's record of the call
+        // for seccomp has them as 0. (The address as a pointer: a 64-bit
+        // value takes two slots of ptrace's variable arguments.)
+        for (std::size_t i = 4; i < 6; ++i) {
+          errno = 0;
+          auto at = static_cast<std::uintptr_t>(info.stack_pointer + 4 * i);
+          long w = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(at),
+                          nullptr);
+          if (errno == 0) args[i] = static_cast<std::uint32_t>(w);
+        }
+#endif
         resume = PTRACE_SYSCALL;  // to the call's exit
       } else if (sig == (SIGTRAP | 0x80)) {
         ptrace(PTRACE_GET_SYSCALL_INFO, pid,
@@ -1309,6 +1322,13 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The address of a new mapping, for random_mmap.
+  if (argc == 2 && std::string(argv[1]) == "--mapping") {
+    void* m =
+        mmap(nullptr, 1 << 16, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    auto a = reinterpret_cast<std::uintptr_t>(m);
+    return write(1, &a, sizeof a) == sizeof a ? 0 : 1;
+  }
   bool init = getpid() == 1;
   // Descriptors 0 to 2 open, so that none of the runner's own takes their
   // place.

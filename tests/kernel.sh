@@ -127,6 +127,12 @@ fetch() {  # ARCH [KROW] -> prints DIR
           exit 1
         }
       fi
+      # apt's binary cache of its lists, for this fetch's calls: a system
+      # that keeps none (Debian's container images) has each call read
+      # every list again, some 14 s of CPU with the foreign architectures.
+      local pkgcache=$cache/.$deb.pkgcache.bin
+      rm -f "$pkgcache"
+      apt_opts+=(-o "Dir::Cache::pkgcache=$pkgcache" -o Dir::Cache::srcpkgcache=)
       pkg=$(kernel_package "$flavour" "$kdeb")
       [ -n "$pkg" ] || skip "no linux-image-$flavour:$kdeb known to apt" \
         "(dpkg --add-architecture $kdeb && apt-get update)"
@@ -159,6 +165,7 @@ fetch() {  # ARCH [KROW] -> prints DIR
       done
       mv "$(ls "$tmp"/boot/vmlinu* | head -1)" "$tmp/vmlinux"
       echo "$pkg $(dpkg-deb -f "$tmp"/debs/linux-image-*.deb Version)" >"$tmp/version"
+      rm -f "$pkgcache"
       rm -rf "$tmp/boot" "$tmp/debs" "$tmp/root/usr/share/doc" "$tmp/root/usr/share/man" \
         "$tmp/root/usr/share/locale" "$tmp/root/usr/share/info"
       # The links Debian's postinst scripts make.
