@@ -288,7 +288,7 @@ lines_of() {  # FILE
 # need NAME FACT OP BYTES REASON: the case NAME is run only where the
 # machine's FACT (room: memory and swap; available: MemAvailable;
 # mappable: the largest mapping its kernel grants; random_mmap: 1 where its
-# kernel places a process's mappings at random, else 0; these two only the
+# kernel maps a file at random in each new program, else 0; these two only the
 # runner measures, on a kernel of its own: here they hold) is
 # -OP BYTES, else it is skipped for REASON, in which {} stands for the
 # figure. In a plan the runner decides, on the machine that runs the
@@ -629,7 +629,7 @@ load)
   if emulated; then
     skip random_base "under the emulator the mappings are the emulator's"
   elif ! need random_base random_mmap gt 0 \
-    "this kernel randomizes no mapping: three processes' first mappings lie at one address"; then
+    "this kernel maps a file at one place in every program: three programs' mappings of their own file lie at one address"; then
     :
   elif [ $mode = replay ] && reported_run random_base_fifo_a && [ "$R_kind" = skip ]; then
     skip random_base "$R_reason"

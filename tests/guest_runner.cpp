@@ -186,10 +186,11 @@ long long mappable() {
   return lo * page;
 }
 
-// 1 if the kernel places a process's mappings at random, else 0 (m68k's
-// places them alike): three new programs' first anonymous mappings, the
-// runner's own run again (--mapping), not all at one address. (A fork
-// keeps its parent's layout: only an exec draws a new one.)
+// 1 if the kernel maps a file at a random place in each new program, as
+// its loader maps one, else 0 (m68k's places every mapping alike, hppa's
+// every file's): three runs of the runner itself (--mapping), each mapping
+// its own file, not all at one address. (A fork keeps its parent's layout:
+// only an exec draws a new one.)
 long long random_mmap() {
   std::set<std::uintptr_t> seen;
   for (int i = 0; i < 3; i++) {
@@ -1322,10 +1323,10 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The address of a new mapping, for random_mmap.
+  // Where the kernel maps this program's file, for random_mmap.
   if (argc == 2 && std::string(argv[1]) == "--mapping") {
-    void* m =
-        mmap(nullptr, 1 << 16, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    int self = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    void* m = mmap(nullptr, 1 << 16, PROT_READ, MAP_PRIVATE, self, 0);
     auto a = reinterpret_cast<std::uintptr_t>(m);
     return write(1, &a, sizeof a) == sizeof a ? 0 : 1;
   }
