@@ -369,6 +369,32 @@ std::string first_mapping(pid_t pid, const std::string& program) {
   return "";
 }
 
+// A run's end in its result: its status (128 + a signal, or "hang") and
+// its peak.
+void end_status(Result& r, bool ended, int status, const rusage& ru) {
+  r.hang = !ended;
+  r.peak_kib = ru.ru_maxrss;
+  if (r.hang)
+    r.status = "hang";
+  else if (WIFSIGNALED(status))
+    r.status = std::to_string(128 + WTERMSIG(status));
+  else
+    r.status = std::to_string(WEXITSTATUS(status));
+}
+
+// That, and its streams read back (standard output where it went to a
+// file), their files closed and removed.
+void settle(Result& r, bool ended, int status, const rusage& ru, bool read_out,
+            std::array<int, 2> fds, std::array<std::string, 2> paths) {
+  end_status(r, ended, status, ru);
+  if (read_out) r.out = slurp(paths[0]);
+  r.err = slurp(paths[1]);
+  for (int i = 0; i < 2; ++i) {
+    close(fds[static_cast<std::size_t>(i)]);
+    unlink(paths[static_cast<std::size_t>(i)].c_str());
+  }
+}
+
 Result run_case(const Case& c, const std::string& program) {
   Result r;
   const std::string out_path = ".runner.out", err_path = ".runner.err";
@@ -471,20 +497,7 @@ Result run_case(const Case& c, const std::string& program) {
   bool ended = wait_until(pid, deadline, &status, &ru);
   r.ms = since_ms(t0);
   end_helper(feed);
-  r.hang = !ended;
-  r.peak_kib = ru.ru_maxrss;
-  if (r.hang)
-    r.status = "hang";
-  else if (WIFSIGNALED(status))
-    r.status = std::to_string(128 + WTERMSIG(status));
-  else
-    r.status = std::to_string(WEXITSTATUS(status));
-  if (!reader) r.out = slurp(out_path);
-  r.err = slurp(err_path);
-  close(out_fd);
-  close(err_fd);
-  unlink(out_path.c_str());
-  unlink(err_path.c_str());
+  settle(r, ended, status, ru, !reader, {out_fd, err_fd}, {out_path, err_path});
   return r;
 }
 
@@ -754,14 +767,7 @@ Supervised supervise(const std::string& program, const std::string& input,
   bool ended = wait_until(pid, deadline, &status, &ru);
   Result& r = s.result;
   r.ms = since_ms(t0);
-  r.hang = !ended;
-  r.peak_kib = ru.ru_maxrss;
-  if (r.hang)
-    r.status = "hang";
-  else if (WIFSIGNALED(status))
-    r.status = std::to_string(128 + WTERMSIG(status));
-  else
-    r.status = std::to_string(WEXITSTATUS(status));
+  end_status(r, ended, status, ru);
   // The mark that e2e.sh's faulted prints after the run.
   r.out = slurp(out_path) + "x";
   r.err = slurp(err_path);
@@ -1107,20 +1113,7 @@ Result traced_case(const Case& c, const std::string& program,
   }
   if (reader && out_pipe[0] >= 0) close(out_pipe[0]);
   r.ms = since_ms(t0);
-  r.hang = !ended;
-  r.peak_kib = ru.ru_maxrss;
-  if (r.hang)
-    r.status = "hang";
-  else if (WIFSIGNALED(status))
-    r.status = std::to_string(128 + WTERMSIG(status));
-  else
-    r.status = std::to_string(WEXITSTATUS(status));
-  if (!reader) r.out = slurp(out_path);
-  r.err = slurp(err_path);
-  close(out_fd);
-  close(err_fd);
-  unlink(out_path.c_str());
-  unlink(err_path.c_str());
+  settle(r, ended, status, ru, !reader, {out_fd, err_fd}, {out_path, err_path});
   return r;
 }
 

@@ -28,15 +28,8 @@ NOT_NEEDED="debianutils dpkg install-info passwd gcc-12-base libcrypt1
 
 skip() { echo "skipped: $*"; exit 77; }
 
-cache_root() {
-  if [ -n "${MAIN_KERNEL_CACHE:-}" ]; then
-    echo "$MAIN_KERNEL_CACHE"
-  elif mkdir -p /var/cache/main-kernels 2>/dev/null && [ -w /var/cache/main-kernels ]; then
-    echo /var/cache/main-kernels
-  else
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/main-kernels"
-  fi
-}
+# shellcheck source=kernel_cache.sh
+. "$here/kernel_cache.sh"
 
 # apt's options for SUITE: none for bookworm, the system's own; for a later
 # release (riscv64's kernel is trixie's), a state of its own in the cache,

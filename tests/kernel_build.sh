@@ -18,15 +18,8 @@ src=$(dirname "$here")
 
 SOURCE_PACKAGE=linux-source-6.1
 
-cache_root() {
-  if [ -n "${MAIN_KERNEL_CACHE:-}" ]; then
-    echo "$MAIN_KERNEL_CACHE"
-  elif mkdir -p /var/cache/main-kernels 2>/dev/null && [ -w /var/cache/main-kernels ]; then
-    echo /var/cache/main-kernels
-  else
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/main-kernels"
-  fi
-}
+# shellcheck source=kernel_cache.sh
+. "$here/kernel_cache.sh"
 
 die() { echo "kernel_build.sh: $*" >&2; exit 1; }
 
