@@ -871,7 +871,13 @@ void fault(Faults& f, const std::string& input, const Call& call,
 // every errno (and each with a message, with that message's write failing
 // too); the first, a middle and the last call of each kind on a larger
 // input.
+std::string no_seccomp_filter();
+
 void run_faults(Faults& f) {
+  if (std::string missing = no_seccomp_filter(); !missing.empty()) {
+    say("@@@ skip all " + encode(missing));
+    return;
+  }
   std::vector<Call> calls;
   if (!clean_run(f, "three.txt", f.calls, &calls)) return;
   say_calls("three.txt", calls);
@@ -1119,7 +1125,7 @@ Result traced_case(const Case& c, const std::string& program,
 
 // Why this kernel cannot have a seccomp filter installed (none built in, as
 // on alpha, m68k and sparc64), or "" where it can: a child tries one that
-// allows every call.
+// allows every call. (The trace and the fault injection need one.)
 std::string no_seccomp_filter() {
   pid_t pid = fork();
   if (pid == 0) {
@@ -1136,7 +1142,7 @@ std::string no_seccomp_filter() {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
   return std::string("this kernel installs no seccomp filter (") +
          std::strerror(WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL) +
-         "), by which the runner stops at the traced calls";
+         "), by which the runner sees the program's calls";
 }
 
 // The group's plan run in a scratch copy of its fixtures: 0, 1 if a run
