@@ -280,13 +280,13 @@ Case parse_case(const std::vector<std::string>& t) {
 }
 
 // FILE:N,M: FILE's bytes cut at those offsets.
-std::vector<std::string> cut(const std::string& spec) {
-  auto colon = spec.find(':');
-  std::string data = slurp(spec.substr(0, colon));
+std::vector<std::string> cut(const std::string& pieces) {
+  auto colon = pieces.find(':');
+  std::string data = slurp(pieces.substr(0, colon));
   std::vector<std::string> out;
   std::size_t from = 0;
   std::istringstream offsets(
-      colon == std::string::npos ? "" : spec.substr(colon + 1));
+      colon == std::string::npos ? "" : pieces.substr(colon + 1));
   for (std::string n; std::getline(offsets, n, ',');) {
     std::size_t to = std::min<std::size_t>(std::stoul(n), data.size());
     out.push_back(data.substr(from, to - from));
