@@ -14,27 +14,37 @@ namespace {
 using prog::u64;
 
 // A copy of `bytes` that ends exactly at a page that can't be read, so that
-// any read past the record faults.
+// any read past the record faults. One mapping can hold record after record
+// of up to `room` bytes (place), each ending at that page.
 class guarded_record {
  public:
-  explicit guarded_record(const std::string& bytes) : size_(bytes.size()) {
+  explicit guarded_record(const std::string& bytes)
+      : guarded_record(static_cast<u64>(bytes.size())) {
+    place(bytes);
+  }
+  explicit guarded_record(u64 room) {
     page_ = static_cast<u64>(sysconf(_SC_PAGESIZE));
-    u64 pages = (size_ + page_ - 1) / page_ + 1;
+    u64 pages = (room + page_ - 1) / page_ + 1;
     map_len_ = pages * page_;
     base_ = static_cast<char*>(mmap(nullptr, map_len_, PROT_READ | PROT_WRITE,
                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     mprotect(base_ + map_len_ - page_, page_, PROT_NONE);
+  }
+  guarded_record(const guarded_record&) = delete;
+  guarded_record& operator=(const guarded_record&) = delete;
+  ~guarded_record() { munmap(base_, map_len_); }
+  void place(const std::string& bytes) {
+    size_ = bytes.size();
     data_ = base_ + map_len_ - page_ - size_;
     std::memcpy(data_, bytes.data(), size_);
   }
-  ~guarded_record() { munmap(base_, map_len_); }
   char* data() { return data_; }
   u64 size() const { return size_; }
 
  private:
-  u64 size_, page_, map_len_;
+  u64 size_ = 0, page_, map_len_;
   char* base_;
-  char* data_;
+  char* data_ = nullptr;
 };
 
 struct stoi_case {
@@ -110,8 +120,12 @@ TEST(line_parser, leaves_nuls_at_the_field_ends) {
 TEST(line_parser, agrees_with_the_plain_formulation) {
   static const char alphabet[] = {'0',  '1',  '5', '9',  ' ',    ' ',   ' ',
                                   '\n', '\0', '!', '\r', '\x80', '\xA0'};
-  std::mt19937_64 random(20261230);
+  // A 32-bit generator and one mapping for every round: a 64-bit one's
+  // arithmetic, and a mapping a round, cost a 32-bit machine's emulator
+  // seconds of this test.
+  std::mt19937 random(20261230);
   int checked = 0;
+  guarded_record rec(u64{24});
   for (int round = 0; round < 200000; ++round) {
     std::string bytes(1 + random() % 24, ' ');
     for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
@@ -119,7 +133,7 @@ TEST(line_parser, agrees_with_the_plain_formulation) {
     if (!want) continue;
     std::string left_behind = bytes;
     left_behind[want->space] = left_behind[want->line_feed] = '\0';
-    guarded_record rec(bytes);
+    rec.place(bytes);
     prog::line_pair got = prog::line_parser(rec.data(), rec.size());
     ASSERT_EQ(got.left, want->left) << testing::PrintToString(bytes);
     ASSERT_EQ(got.right, want->right) << testing::PrintToString(bytes);
