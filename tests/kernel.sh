@@ -174,6 +174,13 @@ fetch() {  # ARCH [KROW] -> prints DIR
 
 # MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to leave
 # out (e2e.sh's E2E_LEAVE_OUT).
+# Whether GROUP's CASE runs in a boot of the GROUPs given.
+runs_case() {  # GROUP CASE GROUP...
+  local group=$1 name=$2
+  shift 2
+  [[ " $* " = *" $group "* ]] && [[ " ${MAIN_KERNEL_LEAVE_OUT:-} " != *" $group/$name "* ]]
+}
+
 guest_cases() {
   tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | awk '/\// { printf "%s%s", n++ ? " " : "", $0 }'
 }
@@ -439,6 +446,17 @@ boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
   # need less may ask for less (MAIN_KERNEL_MEMORY, MiB), never for more.
   mem=$(arch_get "$krow" kernel_memory)
   [ "${MAIN_KERNEL_MEMORY:-$mem}" -ge "$mem" ] || mem=$MAIN_KERNEL_MEMORY
+  # A 32-bit kernel keeps what lies past its first few hundred MiB as high
+  # memory, whose pages it maps one at a time for each read and write of a
+  # file there, and under TCG that makes a read of tmpfs 10 to 25 times as
+  # dear (half a million records: 26 s against 1 s on mips's kernel; i386's
+  # fault injection 262 s against 95). Of a 32-bit program's cases only the
+  # record of 2 GiB needs more than 256 MiB: a boot without it has that.
+  # (The ELF class byte: 1 for 32 bits.)
+  if [ "$(od -An -j4 -N1 -tu1 "$main" | tr -d ' ')" = 1 ] && [ "$mem" -gt 256 ] &&
+    ! runs_case scale big_record "${groups[@]}"; then
+    mem=256
+  fi
   console=$(arch_get "$krow" console)
   # What the kernel is booted with besides: arm64's kpti=0, as the kernel's
   # unmapping of itself at user level costs TCG a flush of its TLB at each
