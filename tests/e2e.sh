@@ -654,18 +654,18 @@ load)
       timeout 10 tail --pid="$pid" -f /dev/null
       echo "${line%%-*}"
     }
-    # A 32-bit kernel draws the base from 8 bits (one pair in 256 lands
-    # alike): three runs, which a random base leaves all alike once in
-    # 65536, and a fixed one always.
-    a=$(first_mapping fifo_a)
-    b=$(first_mapping fifo_b)
-    c=$(first_mapping fifo_c)
-    if [ -n "$a" ] && [ -n "$b" ] && [ -n "$c" ] &&
-      { [ "$a" != "$b" ] || [ "$b" != "$c" ]; }; then
+    # A 32-bit kernel draws the base from 8 bits, and MIPS keeps a file's
+    # mapping to its cache's 64 KiB colours, which leaves an o32 program
+    # 16 places (one pair in 16 lands alike): five runs, which a random
+    # base leaves all alike once in 65536 there, and a fixed one always.
+    bases=()
+    for fifo in fifo_a fifo_b fifo_c fifo_d fifo_e; do bases+=("$(first_mapping $fifo)"); done
+    if ! printf '%s\n' "${bases[@]}" | grep -qx '' &&
+      [ "$(printf '%s\n' "${bases[@]}" | sort -u | wc -l)" -gt 1 ]; then
       pass=$((pass + 1))
     else
       fail=$((fail + 1))
-      echo "FAIL $group/random_base: first mappings at '$a', '$b' and '$c'"
+      echo "FAIL $group/random_base: first mappings at$(printf " '%s'" "${bases[@]}")"
     fi
   fi
   ;;
