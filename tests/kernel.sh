@@ -172,8 +172,6 @@ fetch() {  # ARCH [KROW] -> prints DIR
   echo "$dir"
 }
 
-# MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to leave
-# out (e2e.sh's E2E_LEAVE_OUT).
 # Whether GROUP's CASE runs in a boot of the GROUPs given.
 runs_case() {  # GROUP CASE GROUP...
   local group=$1 name=$2
@@ -181,6 +179,8 @@ runs_case() {  # GROUP CASE GROUP...
   [[ " $* " = *" $group "* ]] && [[ " ${MAIN_KERNEL_LEAVE_OUT:-} " != *" $group/$name "* ]]
 }
 
+# MAIN_KERNEL_LEAVE_OUT's GROUP/CASE entries are the guest's cases to leave
+# out (e2e.sh's E2E_LEAVE_OUT).
 guest_cases() {
   tr ' ' '\n' <<<"${MAIN_KERNEL_LEAVE_OUT:-}" | awk '/\// { printf "%s%s", n++ ? " " : "", $0 }'
 }
