@@ -867,12 +867,32 @@ void fault(Faults& f, const std::string& input, const Call& call,
   f.hung = f.hung || s.result.hang;
 }
 
+// Why this kernel cannot have a seccomp filter installed (none built in, as
+// on alpha, m68k and sparc64), or "" where it can: a child tries one that
+// allows every call. (The trace and the fault injection need one.)
+std::string no_seccomp_filter() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    sock_filter allow[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)};
+    sock_fprog prog{1, allow};
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    _exit(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog, 0, 0) == 0
+              ? 0
+              : errno & 0xff);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return "no child to try a seccomp filter in";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  return std::string("this kernel installs no seccomp filter (") +
+         std::strerror(WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL) +
+         "), by which the runner sees the program's calls";
+}
+
 // The runs of e2e.sh's faults group: every call of three records with
 // every errno (and each with a message, with that message's write failing
 // too); the first, a middle and the last call of each kind on a larger
 // input.
-std::string no_seccomp_filter();
-
 void run_faults(Faults& f) {
   if (std::string missing = no_seccomp_filter(); !missing.empty()) {
     say("@@@ skip all " + encode(missing));
@@ -1121,28 +1141,6 @@ Result traced_case(const Case& c, const std::string& program,
   r.ms = since_ms(t0);
   settle(r, ended, status, ru, !reader, {out_fd, err_fd}, {out_path, err_path});
   return r;
-}
-
-// Why this kernel cannot have a seccomp filter installed (none built in, as
-// on alpha, m68k and sparc64), or "" where it can: a child tries one that
-// allows every call. (The trace and the fault injection need one.)
-std::string no_seccomp_filter() {
-  pid_t pid = fork();
-  if (pid == 0) {
-    sock_filter allow[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)};
-    sock_fprog prog{1, allow};
-    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    _exit(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog, 0, 0) == 0
-              ? 0
-              : errno & 0xff);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid)
-    return "no child to try a seccomp filter in";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  return std::string("this kernel installs no seccomp filter (") +
-         std::strerror(WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL) +
-         "), by which the runner sees the program's calls";
 }
 
 // The group's plan run in a scratch copy of its fixtures: 0, 1 if a run

@@ -125,9 +125,10 @@ TEST(line_parser, agrees_with_the_plain_formulation) {
   // seconds of this test.
   std::mt19937 random(20261230);
   int checked = 0;
-  guarded_record rec(u64{24});
+  const u64 longest = 24;
+  guarded_record rec(longest);
   for (int round = 0; round < 200000; ++round) {
-    std::string bytes(1 + random() % 24, ' ');
+    std::string bytes(1 + random() % longest, ' ');
     for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
     auto want = reference::parse(bytes);
     if (!want) continue;
