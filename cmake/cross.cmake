@@ -9,13 +9,22 @@
 # The choice is kept in the cache, so that a rerun of CMake without CXX set
 # keeps it, and handed on to CMake's own test projects.
 set(CMAKE_SYSTEM_NAME Linux)
+# Where a toolchain file names no other (CROSS_TOOLS: a folder of the
+# triple's programs; CROSS_SYSROOT: its libraries and headers), both are
+# the system's.
+if(NOT DEFINED CROSS_TOOLS)
+  set(CROSS_TOOLS /usr/bin)
+endif()
+if(NOT DEFINED CROSS_SYSROOT)
+  set(CROSS_SYSROOT /usr/${CROSS_TRIPLE})
+endif()
 if(NOT DEFINED CACHE{CROSS_CXX})
   if(CMAKE_CXX_COMPILER)
     set(_cross_cxx ${CMAKE_CXX_COMPILER})
   elseif(DEFINED ENV{CXX} AND NOT "$ENV{CXX}" STREQUAL "")
     set(_cross_cxx $ENV{CXX})
   else()
-    set(_cross_cxx ${CROSS_TRIPLE}-g++)
+    set(_cross_cxx ${CROSS_TOOLS}/${CROSS_TRIPLE}-g++)
   endif()
   set(CROSS_CXX ${_cross_cxx} CACHE STRING "C++ compiler of the cross build")
 endif()
@@ -48,15 +57,15 @@ if(_cross_cxx_name MATCHES "^clang")
   # libatomic's routines in hosted code where g++ calls libgcc's.
   set(CROSS_HOSTED_LIBRARIES atomic)
 else()
-  set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
-  set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
+  set(CMAKE_C_COMPILER ${CROSS_TOOLS}/${CROSS_TRIPLE}-gcc)
+  set(CMAKE_CXX_COMPILER ${CROSS_TOOLS}/${CROSS_TRIPLE}-g++)
 endif()
 # The triple's binutils, whichever compiler: the checks read its objects.
 foreach(_tool nm readelf objdump ar ranlib)
   string(TOUPPER ${_tool} _var)
-  set(CMAKE_${_var} /usr/bin/${CROSS_TRIPLE}-${_tool} CACHE FILEPATH "")
+  set(CMAKE_${_var} ${CROSS_TOOLS}/${CROSS_TRIPLE}-${_tool} CACHE FILEPATH "")
 endforeach()
-set(CMAKE_FIND_ROOT_PATH /usr/${CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH ${CROSS_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -37,16 +37,13 @@ skip() { echo "skipped: $*"; exit 77; }
 # so that the system's sources and lists stay as they are.
 apt_opts=()
 suite_apt() {  # SUITE DEB...
-  local suite=$1 st uri d
+  local suite=$1 st d
   shift
   apt_opts=()
   [ "$suite" != bookworm ] || return 0
   st=$(cache_root)/apt-$suite
   mkdir -p "$st/state/lists/partial" "$st/cache/archives/partial"
-  uri=$(awk '/^URIs:/ && $2 ~ /debian\/?$/ { print $2; exit }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $0 !~ /security/ {
-      for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list 2>/dev/null || true)
-  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uri:-http://deb.debian.org/debian} $suite main" >"$st/sources.list"
+  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debian_mirror) $suite main" >"$st/sources.list"
   apt_opts=(-o "Dir::State=$st/state" -o "Dir::Cache=$st/cache"
     -o "Dir::Etc::SourceList=$st/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o APT::Architectures::="$(dpkg --print-architecture)")
@@ -129,16 +126,22 @@ fetch() {  # ARCH [KROW] -> prints DIR
       pkg=$(kernel_package "$flavour" "$kdeb")
       [ -n "$pkg" ] || skip "no linux-image-$flavour:$kdeb known to apt" \
         "(dpkg --add-architecture $kdeb && apt-get update)"
+      # Since 7.x (sid) the image package holds no kernel: its
+      # linux-binary-VERSION does, in /usr/lib/modules/VERSION.
+      local kpkgs=("$pkg:$kdeb") kbin
+      kbin=$(apt-cache "${apt_opts[@]}" depends "$pkg:$kdeb" 2>/dev/null |
+        awk '/Depends: linux-binary-/ { sub(/.*Depends: /, ""); sub(/:.*/, ""); print; exit }')
+      [ -z "$kbin" ] || kpkgs+=("$kbin:$kdeb")
       local tmp
       tmp=$(mktemp -d "$cache/.$deb.XXXXXX")
-      mkdir "$tmp/debs" "$tmp/root"
+      mkdir "$tmp/debs" "$tmp/root" "$tmp/kernel"
       # The guest's tree is merged-/usr, as Debian installs it.
       for d in bin sbin lib lib32 lib64; do
         mkdir -p "$tmp/root/usr/$d"
         ln -s "usr/$d" "$tmp/root/$d"
       done
       # shellcheck disable=SC2046
-      (cd "$tmp/debs" && apt-get "${apt_opts[@]}" download -q "$pkg:$kdeb" \
+      (cd "$tmp/debs" && apt-get "${apt_opts[@]}" download -q "${kpkgs[@]}" \
         $(closure "$deb" $GUEST_PACKAGES | sed "s/\$/:$deb/")) >"$tmp/download.log" 2>&1 || {
         cat "$tmp/download.log" >&2
         rm -rf "$tmp"
@@ -148,18 +151,23 @@ fetch() {  # ARCH [KROW] -> prints DIR
       local f
       for f in "$tmp"/debs/*.deb; do
         case $(basename "$f") in
-        linux-image-*)
-          dpkg-deb --fsys-tarfile "$f" | tar -x -C "$tmp" --wildcards './boot/vmlinu*'
+        linux-image-* | linux-binary-*)
+          dpkg-deb --fsys-tarfile "$f" | tar -x -C "$tmp/kernel" --wildcards \
+            './boot/vmlinu*' './usr/lib/modules/*/vmlinu*' 2>/dev/null || true
           ;;
         *)
           dpkg-deb --fsys-tarfile "$f" | tar -x -C "$tmp/root" --keep-directory-symlink
           ;;
         esac
       done
-      mv "$(ls "$tmp"/boot/vmlinu* | head -1)" "$tmp/vmlinux"
+      mv "$(find "$tmp/kernel" -name 'vmlinu*' | head -1)" "$tmp/vmlinux" 2>/dev/null || {
+        rm -rf "$tmp"
+        echo "no kernel image in ${kpkgs[*]}" >&2
+        exit 1
+      }
       echo "$pkg $(dpkg-deb -f "$tmp"/debs/linux-image-*.deb Version)" >"$tmp/version"
       rm -f "$pkgcache"
-      rm -rf "$tmp/boot" "$tmp/debs" "$tmp/root/usr/share/doc" "$tmp/root/usr/share/man" \
+      rm -rf "$tmp/kernel" "$tmp/debs" "$tmp/root/usr/share/doc" "$tmp/root/usr/share/man" \
         "$tmp/root/usr/share/locale" "$tmp/root/usr/share/info"
       # The links Debian's postinst scripts make.
       ln -sf mawk "$tmp/root/usr/bin/awk"
@@ -414,7 +422,13 @@ boot() {  # ARCH[/KROW] MAIN UNIT OUT GROUP...
   # TCG throughout: KVM hangs in the kernel's early boot on these machines.
   cmd=$(arch_get "$krow" kernel_qemu)
   qemu=${cmd%% *}
-  if ! command -v "$qemu" >/dev/null; then
+  # A qemu of the trixie root (qemu 10, loongarch64's: bookworm's 7.2
+  # boots neither its kernel nor its firmware) runs from there, with the
+  # firmware it names there too.
+  if [ -x "$(bash "$src/cmake/trixie_root.sh" bin 2>/dev/null)/$qemu" ]; then
+    cmd="$(bash "$src/cmake/trixie_root.sh" bin)/$cmd"
+  fi
+  if ! command -v "${cmd%% *}" >/dev/null; then
     status "skip $qemu is not installed"
     skip "$qemu is not installed"
   fi

@@ -41,6 +41,9 @@ while IFS= read -r line; do
     # entry, and MIPS release 6's branches to labels leave the last two
     # null).
     [[ $type == R_*_NONE ]] && continue
+    # LoongArch's assembler marks each alignment's padding for the linker,
+    # which may shrink it when it relaxes code: it reaches nothing.
+    [[ $type == R_LARCH_ALIGN && $sym == '*ABS*' ]] && continue
     # (i386 at -O0 finds the GOT by calling a thunk that reads its return
     # address, the code's own: a call to code beside it, through nothing.)
     case $sym in
