@@ -15,8 +15,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/kernel_cache.sh
 . "$here/../tests/kernel_cache.sh"
 
+# (debootstrap follows no virtual package: lintian's perl-openssl-abi-3 is
+# perl-openssl-defaults'.)
 PACKAGES="g++-loongarch64-linux-gnu qemu-user qemu-system-misc qemu-efi-loongarch64
-  lintian"
+  lintian perl-openssl-defaults"
 # The programs of the root that the builds and the kernel tests run.
 TOOLS="loongarch64-linux-gnu-* qemu-loongarch64 qemu-system-loongarch64 lintian"
 
