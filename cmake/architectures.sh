@@ -3,6 +3,8 @@
 #   architectures.sh list              the names, one a line
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
+#   architectures.sh package ARCH      the Debian package of its cross
+#                                      compiler, or nothing for the native
 #   architectures.sh kernel ARCH       its Debian kernel's flavour, Debian
 #                                      architecture and suite, or nothing
 #                                      where it has none
@@ -49,6 +51,16 @@ kernel)
   *) echo "$flavour $("$0" get "$2" deb) $suite" ;;
   esac
   ;;
+package)
+  # g++-TRIPLE of the triple whose g++ the toolchain file builds with (its
+  # CROSS_TOOLS_TRIPLE where an ABI has no compiler of its own, else its
+  # triple), with Debian's "-" for "_" (g++-x86-64-linux-gnux32).
+  file=$(dirname "$0")/$("$0" get "$2" triple).cmake
+  [ -f "$file" ] || exit 0
+  triple=$(sed -n 's/^set(CROSS_TOOLS_TRIPLE \([^ )]*\))$/\1/p' "$file")
+  triple=${triple:-$("$0" get "$2" triple)}
+  echo "g++-${triple//_/-}"
+  ;;
 lookup)
   rows | awk -F'\t' -v t="$2" '$2 == t { print $1; found = 1 } END { exit !found }' || {
     echo "architectures.sh: no architecture has triple $2" >&2
@@ -60,7 +72,7 @@ table)
   echo '|---|---|---|---|---|---|---|'
   rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kappend kmem kversion kpage compat builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
-      tool="\`g++-$triple\`"
+      tool="\`$("$0" package "$arch")\`"
       case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
       tool+=", \`cmake/$triple.cmake\`"
     else
@@ -99,7 +111,7 @@ write-doc)
   mv "$2.new" "$2"
   ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | kernel ARCH | table | check-doc FILE | write-doc FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | package ARCH | kernel ARCH | table | check-doc FILE | write-doc FILE" >&2
   exit 2
   ;;
 esac
