@@ -3,8 +3,9 @@
 #   architectures.sh list              the names, one a line
 #   architectures.sh get ARCH COLUMN   one field ("-" where it has none)
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
-#   architectures.sh package ARCH      the Debian package of its cross
-#                                      compiler, or nothing for the native
+#   architectures.sh tools ARCH        the triple whose g++ builds it, or
+#                                      nothing for the native
+#   architectures.sh package ARCH      the Debian package of that g++
 #   architectures.sh kernel ARCH       its Debian kernel's flavour, Debian
 #                                      architecture and suite, or nothing
 #                                      where it has none
@@ -51,15 +52,18 @@ kernel)
   *) echo "$flavour $("$0" get "$2" deb) $suite" ;;
   esac
   ;;
-package)
-  # g++-TRIPLE of the triple whose g++ the toolchain file builds with (its
-  # CROSS_TOOLS_TRIPLE where an ABI has no compiler of its own, else its
-  # triple), with Debian's "-" for "_" (g++-x86-64-linux-gnux32).
+tools)
+  # The toolchain file's CROSS_TOOLS_TRIPLE where an ABI has no compiler of
+  # its own, else its triple.
   file=$(dirname "$0")/$("$0" get "$2" triple).cmake
   [ -f "$file" ] || exit 0
   triple=$(sed -n 's/^set(CROSS_TOOLS_TRIPLE \([^ )]*\))$/\1/p' "$file")
-  triple=${triple:-$("$0" get "$2" triple)}
-  echo "g++-${triple//_/-}"
+  echo "${triple:-$("$0" get "$2" triple)}"
+  ;;
+package)
+  # With Debian's "-" for "_" (g++-x86-64-linux-gnux32).
+  triple=$("$0" tools "$2")
+  [ -z "$triple" ] || echo "g++-${triple//_/-}"
   ;;
 lookup)
   rows | awk -F'\t' -v t="$2" '$2 == t { print $1; found = 1 } END { exit !found }' || {
@@ -111,7 +115,7 @@ write-doc)
   mv "$2.new" "$2"
   ;;
 *)
-  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | package ARCH | kernel ARCH | table | check-doc FILE | write-doc FILE" >&2
+  echo "usage: architectures.sh list | get ARCH COLUMN | lookup TRIPLE | tools ARCH | package ARCH | kernel ARCH | table | check-doc FILE | write-doc FILE" >&2
   exit 2
   ;;
 esac
