@@ -33,6 +33,8 @@ struct relocs {
 #include "arch/aarch64.hpp"
 #elif defined(__riscv) && __riscv_xlen == 64
 #include "arch/riscv64.hpp"
+#elif defined(__riscv) && __riscv_xlen == 32
+#include "arch/riscv32.hpp"
 #elif defined(__loongarch__) && __loongarch_grlen == 64
 #include "arch/loongarch64.hpp"
 #elif defined(__powerpc64__) && defined(_CALL_ELF) && _CALL_ELF == 2
