@@ -57,6 +57,8 @@ struct relocs {
 #include "arch/m68k.hpp"
 #elif defined(__sparc__) && defined(__arch64__)
 #include "arch/sparc64.hpp"
+#elif defined(__sparc__)
+#include "arch/sparc32.hpp"
 #elif defined(__sh__) && defined(__SH4__) && defined(__LITTLE_ENDIAN__)
 #include "arch/sh4.hpp"
 #elif defined(__alpha__)
