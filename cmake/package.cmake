@@ -3,8 +3,12 @@
 # together with dpkg-deb).
 
 # The architecture: DEB_ARCH from the toolchain file of a cross build;
-# natively, x86_64 is amd64, and elsewhere dpkg says.
-if(NOT DEFINED DEB_ARCH)
+# natively, x86_64 is amd64, and elsewhere dpkg says. "-" for an ABI that
+# Debian has no architecture for (riscv32): no package.
+if(DEB_ARCH STREQUAL "-")
+  message(STATUS "${CMAKE_TOOLCHAIN_FILE}: Debian has no such architecture: no package")
+  return()
+elseif(NOT DEFINED DEB_ARCH)
   if(CMAKE_CROSSCOMPILING)
     message(WARNING "${CMAKE_TOOLCHAIN_FILE} sets no DEB_ARCH: no package")
     return()

@@ -33,6 +33,8 @@ struct relocs {
 #include "arch/aarch64.hpp"
 #elif defined(__riscv) && __riscv_xlen == 64
 #include "arch/riscv64.hpp"
+#elif defined(__riscv) && __riscv_xlen == 32
+#include "arch/riscv32.hpp"
 #elif defined(__loongarch__) && __loongarch_grlen == 64
 #include "arch/loongarch64.hpp"
 #elif defined(__powerpc64__) && defined(_CALL_ELF) && _CALL_ELF == 2
@@ -55,6 +57,8 @@ struct relocs {
 #include "arch/m68k.hpp"
 #elif defined(__sparc__) && defined(__arch64__)
 #include "arch/sparc64.hpp"
+#elif defined(__sparc__)
+#include "arch/sparc32.hpp"
 #elif defined(__sh__) && defined(__SH4__) && defined(__LITTLE_ENDIAN__)
 #include "arch/sh4.hpp"
 #elif defined(__alpha__)

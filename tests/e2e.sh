@@ -881,10 +881,15 @@ trace)
       tracer=() no_tracer=$R_reason
     fi
   elif emulated; then
-    # The emulator's AT_PAGESZ, as its C library's loader sees it.
+    # The emulator's AT_PAGESZ, as its C library's loader sees it. An ABI
+    # with no C library of its own asks its family's emulator of the same
+    # page (E2E_PAGE_EMULATOR: qemu-sparc64 for qemu-sparc32plus, one
+    # target of qemu's) with the family's loader.
+    page_emu=("${emu[@]}")
+    [ -z "${E2E_PAGE_EMULATOR-}" ] || page_emu=($E2E_PAGE_EMULATOR)
     for ld in "${E2E_SYSROOT:-/nonexistent}"/lib*/ld*.so*; do
       [ -f "$ld" ] || continue
-      page=$(timeout "$limit" "${emu[@]}" -E LD_SHOW_AUXV=1 -L "$E2E_SYSROOT" \
+      page=$(timeout "$limit" "${page_emu[@]}" -E LD_SHOW_AUXV=1 -L "$E2E_SYSROOT" \
         "$ld" --version 2>/dev/null | awk '$1 == "AT_PAGESZ:" { print $2; exit }')
       break
     done
