@@ -95,7 +95,11 @@ table)
       fi
       [ "$kappend" = - ] || kern+=", booted with \`$kappend\`"
     fi
-    [ "$compat" = - ] || kern+="; also on $compat's kernel (its 32-bit compat)"
+    if [ "$compat" != - ] && [ "$kernel" = - ]; then
+      kern="none of its own: $compat's kernel (its compat layer)"
+    elif [ "$compat" != - ]; then
+      kern+="; also on $compat's kernel (its 32-bit compat)"
+    fi
     comp=$(printf '%s\n' $builds | sed 's/:/ /; s/:all$/ (whole table)/' |
       paste -sd, - | sed 's/,/, /g')
     echo "| $arch ($deb) | $tool | $emu | $kern | $comp | $left | $differs |"

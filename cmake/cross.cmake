@@ -24,6 +24,11 @@ endif()
 if(NOT DEFINED CROSS_TOOLS_TRIPLE)
   set(CROSS_TOOLS_TRIPLE ${CROSS_TRIPLE})
 endif()
+# Without a C library (CROSS_NO_C_LIBRARY) CMake's checks of the compiler
+# link no program.
+if(CROSS_NO_C_LIBRARY)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+endif()
 if(NOT DEFINED CACHE{CROSS_CXX})
   if(CMAKE_CXX_COMPILER)
     set(_cross_cxx ${CMAKE_CXX_COMPILER})

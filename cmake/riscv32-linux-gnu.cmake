@@ -13,9 +13,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv32)
 # e2e.trace asks riscv64's loader under qemu-riscv64 for the page: qemu's
 # two RISC-V targets have the same, 4 KiB.
 set(CROSS_PAGE_EMULATOR qemu-riscv64)
-# CMake's checks of the compiler compile and archive, linking nothing.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-set(UNIT_TESTS_NOT_BUILT "not built: no C library for riscv32 (ilp32) here, nor in Debian")
+set(CROSS_NO_C_LIBRARY ON)
+set(UNIT_TESTS_NOT_RUN "not built: no C library for riscv32 (ilp32) here, nor in Debian")
 # clang 14's link-time code generation (Release: the linker's plugin) takes
 # not the objects' extensions: it would make code without compressed
 # instructions, which the linker refuses to join with the relocator's object

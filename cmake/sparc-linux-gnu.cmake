@@ -21,9 +21,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-sparc32plus)
 # e2e.trace asks sparc64's loader under qemu-sparc64, the same target of
 # qemu's, for the page.
 set(CROSS_PAGE_EMULATOR qemu-sparc64)
-# CMake's checks of the compiler compile and archive, linking nothing.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-set(UNIT_TESTS_NOT_BUILT "not built: no C library for 32-bit sparc here (bookworm has none)")
+set(CROSS_NO_C_LIBRARY ON)
+set(UNIT_TESTS_NOT_RUN "not built: no C library for 32-bit sparc here (bookworm has none)")
 set(PROG_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-mno-app-regs>
     "$<$<CXX_COMPILER_ID:Clang>:SHELL:-mllvm -sparc-reserve-app-registers>")
 set(_lto $<AND:$<CXX_COMPILER_ID:Clang>,$<CONFIG:Release>>)

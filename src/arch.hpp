@@ -49,7 +49,7 @@ struct relocs {
 #include "arch/i386.hpp"
 #elif defined(__arm__) && defined(__ARM_EABI__)
 #include "arch/arm.hpp"
-#elif defined(__mips__) && _MIPS_SIM == _ABI64
+#elif defined(__mips__) && (_MIPS_SIM == _ABI64 || _MIPS_SIM == _ABIN32)
 #include "arch/mips64.hpp"
 #elif defined(__mips__) && _MIPS_SIM == _ABIO32
 #include "arch/mips.hpp"

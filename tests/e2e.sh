@@ -900,6 +900,13 @@ trace)
     # without them (mips64el's n64) knows no such name.
     strace -qq -o /dev/null -e trace=mmap2 true 2>/dev/null && traced+=,mmap2
     tracer=(strace -f --seccomp-bpf -qq -e trace="$traced") trace_to=-o
+    # A strace of one ABI alone sees none of another's calls (mips64el's,
+    # n64, of an n32 program): the program's open of a missing file shows
+    # whether this one does.
+    strace -qq -o strace_probe -e trace=openat "$prog" missing.txt 8 >/dev/null 2>&1
+    grep -q '^openat(' strace_probe ||
+      tracer=() no_tracer="strace sees none of this program's calls (its ABI is not strace's)"
+    rm -f strace_probe
   fi
   # s390x passes mmap one argument, the address of a block of six, which
   # qemu-s390x prints as it is: the arguments can't be read there.

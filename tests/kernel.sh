@@ -89,6 +89,10 @@ closure() {  # DEB PACKAGE...
 fetch() {  # ARCH [KROW] -> prints DIR
   local arch=$1 krow=${2:-$1} deb flavour kdeb suite pkg cache dir
   deb=$(arch_get "$arch" deb)
+  # A machine Debian has no kernel for has no userland either (n32's
+  # mipsn32el): its compat boot takes its kernel row's, whose shell runs
+  # the cases as the kernel runs the program.
+  [ "$(arch_get "$arch" kernel)" != - ] || deb=$(arch_get "$krow" deb)
   # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
   read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "$krow") ||
     skip "the table has no kernel for $krow"
@@ -330,7 +334,10 @@ unit_libraries() {  # IMG UNIT
 # any guest with MAIN_KERNEL_RUNNER=1, boots the cases' runner as its /init
 # (tests/guest_runner.cpp, MAIN_GUEST_RUNNER): no shell, no tool, the
 # program talking to the kernel alone.
+# A build with no C library has no runner (MAIN_GUEST_RUNNER is "-"): its
+# guest's shell runs the cases.
 uses_runner() {  # DIR
+  [ "${MAIN_GUEST_RUNNER:-}" != - ] || return 1
   [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] || [ ! -x "$1/root/usr/bin/bash" ]
 }
 

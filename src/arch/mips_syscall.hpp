@@ -1,10 +1,11 @@
-// The MIPS system call up to four arguments, the same on o32 and n64: number
-// in v0 ($2), arguments in a0 to a3 ($4 to $7), result in v0; `syscall`. On
-// failure the kernel sets a3 and leaves the positive errno in v0: the layer
-// negates it, so that callers see -errno as everywhere else. The call
-// clobbers $1, $3, $10 to $15, $24, $25, hi and lo, and on o32 $8 and $9
-// too (n64's a4 and a5, which hold arguments). Each ABI's file has its own
-// six-argument form, with these clobbers, and undefines them after.
+// The MIPS system call up to four arguments, the same on o32, n32 and n64:
+// number in v0 ($2), arguments in a0 to a3 ($4 to $7), result in v0;
+// `syscall`. On failure the kernel sets a3 and leaves the positive errno in
+// v0: the layer negates it, so that callers see -errno as everywhere else.
+// The call clobbers $1, $3, $10 to $15, $24, $25, hi and lo, and on o32 $8
+// and $9 too (n32's and n64's a4 and a5, which hold arguments). Each ABI's
+// file has its own six-argument form, with these clobbers, and undefines
+// them after.
 #pragma once
 
 namespace prog::arch {

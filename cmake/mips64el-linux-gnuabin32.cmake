@@ -1,0 +1,26 @@
+# Cross build for little-endian 64-bit MIPS Linux, n32 ABI (32-bit pointers and
+# `long` in 64-bit registers), with Debian's g++-mips64el-linux-gnuabi64 and
+# -mabi=n32: Debian names no compiler of its own for it. The tests run the
+# program under qemu-user.
+set(CMAKE_SYSTEM_PROCESSOR mips64el)
+set(DEB_ARCH mipsn32el)
+set(CROSS_TRIPLE mips64el-linux-gnuabin32)
+set(CROSS_TOOLS_TRIPLE mips64el-linux-gnuabi64)
+set(CROSS_ABI_FLAGS -mabi=n32)
+# clang (--target=CROSS_TRIPLE) finds that g++'s installation but links
+# with the host's ld, which knows no MIPS: the prefix names the triple's.
+set(CROSS_CLANG_FLAGS -B/usr/bin/${CROSS_TOOLS_TRIPLE}-)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsn32el)
+# e2e.trace asks mips64el's loader under qemu-mips64el, whose page is qemu's n32
+# target's, for the page.
+set(CROSS_SYSROOT /usr/mips64el-linux-gnuabi64)
+set(CROSS_PAGE_EMULATOR qemu-mips64el)
+# The GOT holds link-time addresses: the relocator applies the bias and
+# seals PT_GNU_RELRO.
+set(PROG_LINK_RELRO ON)
+# No C library for n32 is installed here (Debian's libc6-dev-mipsn32-*-cross
+# and libn32gcc-*-dev-*-cross are not): no hosted program, neither the unit
+# tests nor the cases' runner, can be built.
+set(CROSS_NO_C_LIBRARY ON)
+set(UNIT_TESTS_NOT_RUN "not built: no C library for n32 is installed")
+include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
