@@ -5,7 +5,8 @@
 #   architectures.sh lookup TRIPLE     the name of the architecture of a triple
 #   architectures.sh tools ARCH        the triple whose g++ builds it, or
 #                                      nothing for the native
-#   architectures.sh package ARCH      the Debian package of that g++
+#   architectures.sh package ARCH      the Debian packages of that g++ and
+#                                      of the ABI's libraries beside it
 #   architectures.sh kernel ARCH       its Debian kernel's flavour, Debian
 #                                      architecture and suite, or nothing
 #                                      where it has none
@@ -62,8 +63,13 @@ tools)
   ;;
 package)
   # With Debian's "-" for "_" (g++-x86-64-linux-gnux32).
+  # (An ABI built by its family's g++ may have Debian's libraries of it
+  # beside that g++'s own: the toolchain file's CROSS_LIBRARY_PACKAGES.)
   triple=$("$0" tools "$2")
-  [ -z "$triple" ] || echo "g++-${triple//_/-}"
+  [ -n "$triple" ] || exit 0
+  echo "g++-${triple//_/-}"
+  sed -n 's/^set(CROSS_LIBRARY_PACKAGES \(.*\))$/\1/p' \
+    "$(dirname "$0")/$("$0" get "$2" triple).cmake" | tr ' ' '\n'
   ;;
 lookup)
   rows | awk -F'\t' -v t="$2" '$2 == t { print $1; found = 1 } END { exit !found }' || {
@@ -76,7 +82,7 @@ table)
   echo '|---|---|---|---|---|---|---|'
   rows | while IFS=$'\t' read -r arch triple deb emu kernel kqemu console kappend kmem kversion kpage compat builds left differs; do
     if [ -f "$(dirname "$0")/$triple.cmake" ]; then
-      tool="\`$("$0" package "$arch")\`"
+      tool="\`$("$0" package "$arch" | head -n 1)\`"
       case " $builds " in *" clang++:"*) tool+=" (or \`clang++\` with it)" ;; esac
       tool+=", \`cmake/$triple.cmake\`"
     else

@@ -18,9 +18,7 @@ set(CROSS_PAGE_EMULATOR qemu-mips64)
 # The GOT holds link-time addresses: the relocator applies the bias and
 # seals PT_GNU_RELRO.
 set(PROG_LINK_RELRO ON)
-# No C library for n32 is installed here (Debian's libc6-dev-mipsn32-*-cross
-# and libn32gcc-*-dev-*-cross are not): no hosted program, neither the unit
-# tests nor the cases' runner, can be built.
-set(CROSS_NO_C_LIBRARY ON)
-set(UNIT_TESTS_NOT_RUN "not built: no C library for n32 is installed")
+# Debian's n32 C and C++ libraries for that g++ (its multilib's, without
+# g++-multilib) build the unit tests and the cases' runner.
+set(CROSS_LIBRARY_PACKAGES libc6-dev-mipsn32-mips64-cross libn32stdc++-12-dev-mips64-cross)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

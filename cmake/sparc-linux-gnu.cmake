@@ -21,8 +21,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-sparc32plus)
 # e2e.trace asks sparc64's loader under qemu-sparc64, the same target of
 # qemu's, for the page.
 set(CROSS_PAGE_EMULATOR qemu-sparc64)
-set(CROSS_NO_C_LIBRARY ON)
-set(UNIT_TESTS_NOT_RUN "not built: no C library for 32-bit sparc here (bookworm has none)")
+# Debian's 32-bit C and C++ libraries for that g++ (its multilib's, without
+# g++-multilib) build the unit tests.
+set(CROSS_LIBRARY_PACKAGES libc6-dev-sparc-sparc64-cross lib32stdc++-12-dev-sparc64-cross)
 set(PROG_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-mno-app-regs>
     "$<$<CXX_COMPILER_ID:Clang>:SHELL:-mllvm -sparc-reserve-app-registers>")
 set(_lto $<AND:$<CXX_COMPILER_ID:Clang>,$<CONFIG:Release>>)

@@ -34,9 +34,8 @@ static_assert(prog::OPEN_AT_CWD == AT_FDCWD);
 static_assert(prog::MMAP_PROT_RW == (PROT_READ | PROT_WRITE));
 static_assert(prog::MMAP_PRIVATE == MAP_PRIVATE);
 static_assert(prog::PRCTL_THP_DISABLE == PR_SET_THP_DISABLE);
-// 0 where every open is large: a 64-bit kernel's, the only kind that runs
-// n32 (e2e.read's 3 GiB file on that kernel is the check).
-#if __SIZEOF_POINTER__ == 8 || (defined(_MIPS_SIM) && _MIPS_SIM == _ABIN32)
+// 0 where every open is large (a 64-bit machine).
+#if __SIZEOF_POINTER__ == 8
 static_assert(arch::OPEN_LARGEFILE == 0);
 #else
 static_assert(arch::OPEN_LARGEFILE == O_LARGEFILE);

@@ -37,9 +37,14 @@ inline constexpr long NR_openat = 6251;  // not n64's 247 + 6000
 inline constexpr relocs RELOCS{.relative = {3}, .mips_local_got = true};
 #endif
 inline constexpr bool MMAP_ARGUMENT_BLOCK = false;
-// Every open is large: n32, like n64, runs on 64-bit kernels alone, which
-// add O_LARGEFILE themselves (force_o_largefile).
+// n64's every open is large; n32's off_t is the C library's choice, and it
+// asks for large files as o32 does: the flag, which a 64-bit kernel would
+// add itself, named all the same.
+#if _MIPS_SIM == _ABI64
 inline constexpr long OPEN_LARGEFILE = 0;
+#else
+inline constexpr long OPEN_LARGEFILE = 020000;  // MIPS's value, not x86's
+#endif
 
 [[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
                                                 long d, long e, long f) {
