@@ -27,7 +27,9 @@ struct relocs {
 
 }  // namespace prog::arch
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__ILP32__)
+#include "arch/x32.hpp"
+#elif defined(__x86_64__)
 #include "arch/x86_64.hpp"
 #elif defined(__aarch64__)
 #include "arch/aarch64.hpp"

@@ -50,6 +50,21 @@ suite_apt() {  # SUITE DEB...
   for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
 }
 
+# Whether SUITE's archive has packages of the Debian architecture DEB, as
+# the Architectures of its Release file in apt's lists say (the system's
+# for bookworm, the cache's own state for a later suite); yes where no list
+# says, as before the first fetch of a later suite.
+suite_has() {  # SUITE DEB
+  local lists archs
+  if [ "$1" = bookworm ]; then
+    eval "$(apt-config shell lists Dir::State::lists/d)"
+  else
+    lists=$(cache_root)/apt-$1/state/lists/
+  fi
+  archs=$(sed -n 's/^Architectures: //p' "$lists"*_dists_"$1"_InRelease 2>/dev/null | head -n 1)
+  [ -z "$archs" ] || [[ " $archs " = *" $2 "* ]]
+}
+
 # The versioned kernel package a flavour stands for.
 kernel_package() {  # FLAVOUR DEB
   apt-cache "${apt_opts[@]}" depends "linux-image-$1:$2" 2>/dev/null |
@@ -98,6 +113,11 @@ fetch() {  # ARCH [KROW] -> prints DIR
     MAIN_KERNEL_CACHE=$(cache_root) bash "$here/kernel_build.sh" "$krow" || exit 1
     return
   fi
+  # Debian's releases have no packages of some ABIs (x32, 31-bit s390): a
+  # guest of those has its kernel's architecture's userland, whose kernel
+  # runs both (the scripts are the same; the programs under test are the
+  # build's).
+  suite_has "$suite" "$deb" || deb=$kdeb
   cache=$(cache_root)
   mkdir -p "$cache"
   local key="$flavour $GUEST_PACKAGES $NOT_NEEDED"
@@ -329,9 +349,12 @@ unit_libraries() {  # IMG UNIT
 # A guest with no userland of its own (no bash in what fetch unpacked), or
 # any guest with MAIN_KERNEL_RUNNER=1, boots the cases' runner as its /init
 # (tests/guest_runner.cpp, MAIN_GUEST_RUNNER): no shell, no tool, the
-# program talking to the kernel alone.
+# program talking to the kernel alone. A build with no runner (no C library
+# for its machine: MAIN_GUEST_RUNNER empty) has the guest's shell run the
+# cases where it has one.
 uses_runner() {  # DIR
-  [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] || [ ! -x "$1/root/usr/bin/bash" ]
+  [ ! -x "$1/root/usr/bin/bash" ] ||
+    { [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] && [ -n "${MAIN_GUEST_RUNNER:-}" ]; }
 }
 
 # The runner's initramfs: the runner as /init, its arguments, the build's
