@@ -45,6 +45,8 @@ struct relocs {
 #include "arch/powerpc.hpp"
 #elif defined(__s390x__)
 #include "arch/s390x.hpp"
+#elif defined(__s390__)
+#include "arch/s390.hpp"
 #elif defined(__i386__)
 #include "arch/i386.hpp"
 #elif defined(__arm__) && defined(__ARM_EABI__)
