@@ -6,6 +6,8 @@
 #   kernel.sh boot ARCH[/KROW] MAIN UNIT OUT GROUP...
 #                                        boots once, results into OUT
 #   kernel.sh result GROUP OUT           one group's output and status
+#   kernel.sh guest-deb ARCH [KROW]      the Debian architecture of the
+#                                        guest's packages
 # ARCH is a name in cmake/architectures.tsv; KROW, where given, the one
 # whose kernel runs ARCH's programs (ARCH's compat_on column). The cache is
 # MAIN_KERNEL_CACHE, else /var/cache/main-kernels where writable, else
@@ -65,6 +67,18 @@ suite_has() {  # SUITE DEB
   [ -z "$archs" ] || [[ " $archs " = *" $2 "* ]]
 }
 
+# The Debian architecture whose packages a guest of ARCH on KROW's kernel
+# has: ARCH's own, but where its kernel's suite has none (x32, 31-bit s390):
+# then the kernel's architecture's, whose kernel runs both (the scripts are
+# the same; the programs under test are the build's).
+guest_deb() {  # ARCH [KROW]
+  local deb flavour kdeb suite
+  deb=$(arch_get "$1" deb)
+  read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "${2:-$1}") ||
+    { echo "$deb"; return; }
+  if suite_has "$suite" "$deb"; then echo "$deb"; else echo "$kdeb"; fi
+}
+
 # The versioned kernel package a flavour stands for.
 kernel_package() {  # FLAVOUR DEB
   apt-cache "${apt_opts[@]}" depends "linux-image-$1:$2" 2>/dev/null |
@@ -103,7 +117,7 @@ closure() {  # DEB PACKAGE...
 # 64-bit one whose compat layer runs them (armhf's on aarch64's).
 fetch() {  # ARCH [KROW] -> prints DIR
   local arch=$1 krow=${2:-$1} deb flavour kdeb suite pkg cache dir
-  deb=$(arch_get "$arch" deb)
+  deb=$(guest_deb "$arch" "$krow")
   # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
   read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "$krow") ||
     skip "the table has no kernel for $krow"
@@ -113,11 +127,6 @@ fetch() {  # ARCH [KROW] -> prints DIR
     MAIN_KERNEL_CACHE=$(cache_root) bash "$here/kernel_build.sh" "$krow" || exit 1
     return
   fi
-  # Debian's releases have no packages of some ABIs (x32, 31-bit s390): a
-  # guest of those has its kernel's architecture's userland, whose kernel
-  # runs both (the scripts are the same; the programs under test are the
-  # build's).
-  suite_has "$suite" "$deb" || deb=$kdeb
   cache=$(cache_root)
   mkdir -p "$cache"
   local key="$flavour $GUEST_PACKAGES $NOT_NEEDED"
@@ -575,8 +584,9 @@ case ${1-} in
 fetch) fetch "$2" "${3-}" ;;
 boot) shift; boot "$@" ;;
 result) result "$2" "$3" ;;
+guest-deb) guest_deb "$2" "${3-}" ;;
 *)
-  echo "usage: kernel.sh fetch ARCH [KROW] | boot ARCH[/KROW] MAIN UNIT OUT GROUP... | result GROUP OUT" >&2
+  echo "usage: kernel.sh fetch ARCH [KROW] | boot ARCH[/KROW] MAIN UNIT OUT GROUP... | result GROUP OUT | guest-deb ARCH [KROW]" >&2
   exit 2
   ;;
 esac
