@@ -27,7 +27,9 @@ struct relocs {
 
 }  // namespace prog::arch
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__ILP32__)
+#include "arch/x32.hpp"
+#elif defined(__x86_64__)
 #include "arch/x86_64.hpp"
 #elif defined(__aarch64__)
 #include "arch/aarch64.hpp"
@@ -45,6 +47,8 @@ struct relocs {
 #include "arch/powerpc.hpp"
 #elif defined(__s390x__)
 #include "arch/s390x.hpp"
+#elif defined(__s390__)
+#include "arch/s390.hpp"
 #elif defined(__i386__)
 #include "arch/i386.hpp"
 #elif defined(__arm__) && defined(__ARM_EABI__)

@@ -6,6 +6,8 @@
 #   kernel.sh boot ARCH[/KROW] MAIN UNIT OUT GROUP...
 #                                        boots once, results into OUT
 #   kernel.sh result GROUP OUT           one group's output and status
+#   kernel.sh guest-deb ARCH [KROW]      the Debian architecture of the
+#                                        guest's packages
 # ARCH is a name in cmake/architectures.tsv; KROW, where given, the one
 # whose kernel runs ARCH's programs (ARCH's compat_on column). The cache is
 # MAIN_KERNEL_CACHE, else /var/cache/main-kernels where writable, else
@@ -50,6 +52,33 @@ suite_apt() {  # SUITE DEB...
   for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
 }
 
+# Whether SUITE's archive has packages of the Debian architecture DEB, as
+# the Architectures of its Release file in apt's lists say (the system's
+# for bookworm, the cache's own state for a later suite); yes where no list
+# says, as before the first fetch of a later suite.
+suite_has() {  # SUITE DEB
+  local lists archs
+  if [ "$1" = bookworm ]; then
+    eval "$(apt-config shell lists Dir::State::lists/d)"
+  else
+    lists=$(cache_root)/apt-$1/state/lists/
+  fi
+  archs=$(sed -n 's/^Architectures: //p' "$lists"*_dists_"$1"_InRelease 2>/dev/null | head -n 1)
+  [ -z "$archs" ] || [[ " $archs " = *" $2 "* ]]
+}
+
+# The Debian architecture whose packages a guest of ARCH on KROW's kernel
+# has: ARCH's own, but where its kernel's suite has none (x32, 31-bit s390):
+# then the kernel's architecture's, whose kernel runs both (the scripts are
+# the same; the programs under test are the build's).
+guest_deb() {  # ARCH [KROW]
+  local deb flavour kdeb suite
+  deb=$(arch_get "$1" deb)
+  read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "${2:-$1}") ||
+    { echo "$deb"; return; }
+  if suite_has "$suite" "$deb"; then echo "$deb"; else echo "$kdeb"; fi
+}
+
 # The versioned kernel package a flavour stands for.
 kernel_package() {  # FLAVOUR DEB
   apt-cache "${apt_opts[@]}" depends "linux-image-$1:$2" 2>/dev/null |
@@ -88,11 +117,7 @@ closure() {  # DEB PACKAGE...
 # 64-bit one whose compat layer runs them (armhf's on aarch64's).
 fetch() {  # ARCH [KROW] -> prints DIR
   local arch=$1 krow=${2:-$1} deb flavour kdeb suite pkg cache dir
-  deb=$(arch_get "$arch" deb)
-  # A machine Debian has no kernel for has no userland either (n32's
-  # mipsn32el): its compat boot takes its kernel row's, whose shell runs
-  # the cases as the kernel runs the program.
-  [ "$(arch_get "$arch" kernel)" != - ] || deb=$(arch_get "$krow" deb)
+  deb=$(guest_deb "$arch" "$krow")
   # The kernel may be another architecture's (armel's: armhf's armmp-lpae).
   read -r flavour kdeb suite < <(bash "$src/cmake/architectures.sh" kernel "$krow") ||
     skip "the table has no kernel for $krow"
@@ -333,12 +358,12 @@ unit_libraries() {  # IMG UNIT
 # A guest with no userland of its own (no bash in what fetch unpacked), or
 # any guest with MAIN_KERNEL_RUNNER=1, boots the cases' runner as its /init
 # (tests/guest_runner.cpp, MAIN_GUEST_RUNNER): no shell, no tool, the
-# program talking to the kernel alone.
-# A build with no C library has no runner (MAIN_GUEST_RUNNER is "-"): its
-# guest's shell runs the cases.
+# program talking to the kernel alone. A build with no runner (no C library
+# for its machine: MAIN_GUEST_RUNNER empty) has the guest's shell run the
+# cases where it has one.
 uses_runner() {  # DIR
-  [ "${MAIN_GUEST_RUNNER:-}" != - ] || return 1
-  [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] || [ ! -x "$1/root/usr/bin/bash" ]
+  [ ! -x "$1/root/usr/bin/bash" ] ||
+    { [ "${MAIN_KERNEL_RUNNER:-}" = 1 ] && [ -n "${MAIN_GUEST_RUNNER:-}" ]; }
 }
 
 # The runner's initramfs: the runner as /init, its arguments, the build's
@@ -559,8 +584,9 @@ case ${1-} in
 fetch) fetch "$2" "${3-}" ;;
 boot) shift; boot "$@" ;;
 result) result "$2" "$3" ;;
+guest-deb) guest_deb "$2" "${3-}" ;;
 *)
-  echo "usage: kernel.sh fetch ARCH [KROW] | boot ARCH[/KROW] MAIN UNIT OUT GROUP... | result GROUP OUT" >&2
+  echo "usage: kernel.sh fetch ARCH [KROW] | boot ARCH[/KROW] MAIN UNIT OUT GROUP... | result GROUP OUT | guest-deb ARCH [KROW]" >&2
   exit 2
   ;;
 esac

@@ -11,6 +11,7 @@ set -euo pipefail
 objdump=$1 readelf=$2 object=$3
 sections=$("$readelf" -SW "$object")
 symbols=$("$readelf" -sW "$object")
+relocations=$("$readelf" -rW "$object")
 # Labels of the code (not functions) that some assemblers keep for the
 # linker (riscv64's branches): symbols without a type in an executable
 # section.
@@ -50,6 +51,16 @@ while IFS= read -r line; do
       _gp_disp | __gnu_local_gp | .TOC. | _GLOBAL_OFFSET_TABLE_ | __x86.get_pc_thunk.*) continue ;;
     esac
     grep -q -x -F -- "$sym" <<<"$code_labels" && continue
+    # 31-bit s390 (ESA mode, no 32-bit immediates) loads constants from a
+    # literal pool of the function's own, reached from the code's address:
+    # safe only while the pool holds no address, i.e. no relocation of its
+    # own.
+    if [[ $type == R_390_PC32DBL && $sym == ".rodata.$fn" ]]; then
+      grep -q -F "'.rela.rodata.$fn'" <<<"$relocations" || continue
+      echo "  $fn: its literal pool holds an address"
+      status=1
+      continue
+    fi
     echo "  $fn: $type $sym"
     status=1
   fi

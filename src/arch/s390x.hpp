@@ -1,78 +1,12 @@
-// s390x Linux (big-endian): the system-call instruction, the call numbers,
-// the entry stub. Number in r1, arguments in r2 to r7, result in r2;
-// `svc 0`. mmap takes one argument: the address of a block of its six.
+// s390x Linux (big-endian): the entry stub; the system call and its
+// numbers are s390_svc.hpp's, shared with 31-bit s390.
 #pragma once
+
+#include "s390_svc.hpp"
 
 namespace prog::arch {
 
-inline constexpr long NR_read = 3;
-inline constexpr long NR_write = 4;
-inline constexpr long NR_close = 6;
-inline constexpr long NR_mmap = 90;
-inline constexpr long NR_munmap = 91;
-inline constexpr long NR_mprotect = 125;
-inline constexpr long NR_prctl = 172;
-inline constexpr long NR_exit_group = 248;
-inline constexpr long NR_openat = 288;
-inline constexpr bool MMAP_ARGUMENT_BLOCK = true;
 inline constexpr long OPEN_LARGEFILE = 0;  // implied by the 64-bit kernel
-// What the program relocates itself with (reloc.cpp): R_390_RELATIVE.
-inline constexpr relocs RELOCS{.relative = {12}};
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a) {
-  register long r1 asm("r1") = n;
-  register long r2 asm("r2") = a;
-  asm volatile("svc 0" : "+r"(r2) : "r"(r1) : "memory");
-  return r2;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b) {
-  register long r1 asm("r1") = n;
-  register long r2 asm("r2") = a;
-  register long r3 asm("r3") = b;
-  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3) : "memory");
-  return r2;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b,
-                                                long c) {
-  register long r1 asm("r1") = n;
-  register long r2 asm("r2") = a;
-  register long r3 asm("r3") = b;
-  register long r4 asm("r4") = c;
-  asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4) : "memory");
-  return r2;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d) {
-  register long r1 asm("r1") = n;
-  register long r2 asm("r2") = a;
-  register long r3 asm("r3") = b;
-  register long r4 asm("r4") = c;
-  register long r5 asm("r5") = d;
-  asm volatile("svc 0"
-               : "+r"(r2)
-               : "r"(r1), "r"(r3), "r"(r4), "r"(r5)
-               : "memory");
-  return r2;
-}
-
-[[gnu::always_inline]] inline long syscall_impl(long n, long a, long b, long c,
-                                                long d, long e, long f) {
-  register long r1 asm("r1") = n;
-  register long r2 asm("r2") = a;
-  register long r3 asm("r3") = b;
-  register long r4 asm("r4") = c;
-  register long r5 asm("r5") = d;
-  register long r6 asm("r6") = e;
-  register long r7 asm("r7") = f;
-  asm volatile("svc 0"
-               : "+r"(r2)
-               : "r"(r1), "r"(r3), "r"(r4), "r"(r5), "r"(r6), "r"(r7)
-               : "memory");
-  return r2;
-}
 
 }  // namespace prog::arch
 
