@@ -974,13 +974,14 @@ long long as_int(std::uint64_t v) {
 std::string traced_line(pid_t pid, const std::string& name,
                         std::array<std::uint64_t, 6> a, std::int64_t rval,
                         bool is_error) {
-#if defined(__s390x__)
-  // s390x's mmap takes the address of a block of its six arguments.
+#if defined(__s390__)
+  // s390's mmap takes the address of a block of its six arguments, each a
+  // word of the machine's (4 bytes on 31-bit s390, whose runner is its own).
   if (name == "mmap") {
     int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(),
                   O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-      std::uint64_t b[6] = {};
+      unsigned long b[6] = {};
       if (pread(fd, b, sizeof b, static_cast<off_t>(a[0])) == sizeof b)
         for (int i = 0; i < 6; ++i) a[static_cast<std::size_t>(i)] = b[i];
       close(fd);
