@@ -24,11 +24,6 @@ endif()
 if(NOT DEFINED CROSS_TOOLS_TRIPLE)
   set(CROSS_TOOLS_TRIPLE ${CROSS_TRIPLE})
 endif()
-# Without a C library (CROSS_NO_C_LIBRARY) CMake's checks of the compiler
-# link no program.
-if(CROSS_NO_C_LIBRARY)
-  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-endif()
 if(NOT DEFINED CACHE{CROSS_CXX})
   if(CMAKE_CXX_COMPILER)
     set(_cross_cxx ${CMAKE_CXX_COMPILER})
@@ -41,6 +36,18 @@ if(NOT DEFINED CACHE{CROSS_CXX})
 endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_CXX)
 get_filename_component(_cross_cxx_name ${CROSS_CXX} NAME)
+# Where clang cannot link with the ABI's C library that g++ links with
+# (n32: clang 14 takes n64's libraries), a toolchain file says why in
+# CROSS_CLANG_NO_C_LIBRARY: the clang build then has none.
+if(_cross_cxx_name MATCHES "^clang" AND DEFINED CROSS_CLANG_NO_C_LIBRARY)
+  set(CROSS_NO_C_LIBRARY ON)
+  set(UNIT_TESTS_NOT_RUN "${CROSS_CLANG_NO_C_LIBRARY}")
+endif()
+# Without a C library (CROSS_NO_C_LIBRARY) CMake's checks of the compiler
+# link no program.
+if(CROSS_NO_C_LIBRARY)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+endif()
 if(_cross_cxx_name MATCHES "^clang")
   # clang++, clang++-14: the C compiler is the clang of the same name.
   string(REPLACE "clang++" "clang" _cross_cc ${CROSS_CXX})

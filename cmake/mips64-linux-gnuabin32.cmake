@@ -21,4 +21,8 @@ set(PROG_LINK_RELRO ON)
 # Debian's n32 C and C++ libraries for that g++ (its multilib's, without
 # g++-multilib) build the unit tests and the cases' runner.
 set(CROSS_LIBRARY_PACKAGES libc6-dev-mipsn32-mips64-cross libn32stdc++-12-dev-mips64-cross)
+# clang 14 links n32 with n64's libraries (the big-endian g++'s), or its
+# programs crash at start (the little-endian's): its builds have no hosted
+# program, their call numbers checked against the kernel's headers.
+set(CROSS_CLANG_NO_C_LIBRARY "not built with clang: clang 14 cannot link n32 with its C library here")
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -52,14 +52,21 @@ using prog::usize;
 // __builtin_ctzll on a machine without the instruction (riscv64 without
 // Zbb). Six halving steps: a bit-by-bit loop could be recognised as this
 // very builtin (and a table of the steps is copied in with memcpy by clang
-// at -O0). `x` is not 0.
+// at -O0). The first picks a 32-bit half, the others shift that half: a
+// 64-bit shift by a variable count is itself a call on a 32-bit machine
+// (__lshrdi3, clang's on sparc32). `x` is not 0.
 [[gnu::used]] int __ctzdi2(u64 x) {
   int n = 0;
-  for (int bits = 32; bits != 0; bits >>= 1) {
-    u64 low = (u64(1) << bits) - 1;
-    if ((x & low) == 0) {
+  auto w = static_cast<unsigned>(x);
+  if (w == 0) {
+    w = static_cast<unsigned>(x >> 32);
+    n = 32;
+  }
+  for (int bits = 16; bits != 0; bits >>= 1) {
+    unsigned low = (1u << bits) - 1;
+    if ((w & low) == 0) {
       n += bits;
-      x >>= bits;
+      w >>= bits;
     }
   }
   return n;
