@@ -46,8 +46,12 @@ suite_apt() {  # SUITE DEB...
   st=$(cache_root)/apt-$suite
   mkdir -p "$st/state/lists/partial" "$st/cache/archives/partial"
   echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debian_mirror) $suite main" >"$st/sources.list"
+  # (A mirror that keeps a suite as it was, as a machine's registry may,
+  # serves sid's lists past the week they are valid for: they are still
+  # checked against Debian's keys, not against the date.)
   apt_opts=(-o "Dir::State=$st/state" -o "Dir::Cache=$st/cache"
     -o "Dir::Etc::SourceList=$st/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o Acquire::Check-Valid-Until=false
     -o APT::Architectures::="$(dpkg --print-architecture)")
   for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
 }
