@@ -2,9 +2,9 @@
 # on a V9 CPU) with Debian's g++-sparc64-linux-gnu under -m32 (Debian has no
 # sparc compiler any more); the tests run the program under qemu-sparc32plus,
 # which is qemu's sparc64 target with 8 KiB pages: its private mappings of
-# /dev/zero are mended as sparc64's (EMULATOR_NEEDS_DEVZERO_SIZE). With no C
-# library of this ABI, the unit tests can't be built: the end-to-end table
-# covers what they would. As on sparc64, -mno-app-regs (clang: the LLVM
+# /dev/zero are mended as sparc64's (EMULATOR_NEEDS_DEVZERO_SIZE). The unit
+# tests link Debian's 32-bit C and C++ libraries beside that g++ (below). As
+# on sparc64, -mno-app-regs (clang: the LLVM
 # option, given to the link-time code generation of Release too) keeps the
 # compiler from g2 and g3.
 set(CMAKE_SYSTEM_PROCESSOR sparc)
