@@ -33,15 +33,19 @@ skip() { echo "skipped: $*"; exit 77; }
 # shellcheck source=kernel_cache.sh
 . "$here/kernel_cache.sh"
 
-# apt's options for SUITE: none for bookworm, the system's own; for a later
-# release (riscv64's kernel is trixie's), a state of its own in the cache,
-# its lists fetched from the system's mirror for these Debian architectures,
-# so that the system's sources and lists stay as they are.
+# apt's options for SUITE and the Debian architectures DEB...: for
+# bookworm, the system's own sources and lists; for a later release
+# (riscv64's kernel is trixie's), a state of its own in the cache, its
+# lists fetched from the system's mirror, so that the system's sources and
+# lists stay as they are. Either way apt reads the lists of those
+# architectures alone: a machine that tests them all has some fifteen, and
+# apt's cache of them all costs each fetch some 13 s of CPU.
 apt_opts=()
 suite_apt() {  # SUITE DEB...
   local suite=$1 st d
   shift
-  apt_opts=()
+  apt_opts=(-o APT::Architectures::="$(dpkg --print-architecture)")
+  for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
   [ "$suite" != bookworm ] || return 0
   st=$(cache_root)/apt-$suite
   mkdir -p "$st/state/lists/partial" "$st/cache/archives/partial"
@@ -49,11 +53,9 @@ suite_apt() {  # SUITE DEB...
   # (A mirror that keeps a suite as it was, as a machine's registry may,
   # serves sid's lists past the week they are valid for: they are still
   # checked against Debian's keys, not against the date.)
-  apt_opts=(-o "Dir::State=$st/state" -o "Dir::Cache=$st/cache"
+  apt_opts+=(-o "Dir::State=$st/state" -o "Dir::Cache=$st/cache"
     -o "Dir::Etc::SourceList=$st/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Acquire::Check-Valid-Until=false
-    -o APT::Architectures::="$(dpkg --print-architecture)")
-  for d in "$@"; do apt_opts+=(-o APT::Architectures::="$d"); done
+    -o Acquire::Check-Valid-Until=false)
 }
 
 # Whether SUITE's archive has packages of the Debian architecture DEB, as
@@ -143,7 +145,7 @@ fetch() {  # ARCH [KROW] -> prints DIR
     if [ ! -d "$dir" ]; then
       command -v apt-get >/dev/null || skip "no apt-get to fetch Debian's kernel"
       suite_apt "$suite" "$kdeb" "$deb"
-      if [ ${#apt_opts[@]} -gt 0 ]; then
+      if [ "$suite" != bookworm ]; then
         apt-get "${apt_opts[@]}" -q update >"$cache/apt-$suite/update.log" 2>&1 || {
           cat "$cache/apt-$suite/update.log" >&2
           echo "apt-get update failed for $suite" >&2

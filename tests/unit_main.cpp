@@ -38,13 +38,16 @@ void push_numbered(prog::pair_stack& st, u64 n) {
   for (u64 i = 0; i < n; ++i) prog::pair_stack_push(st, {i, ~i});
 }
 
-// A take's pairs, top first, are the ones numbered below `want`.
+// A take's pairs, top first, are the ones numbered below `want`. (Compared
+// by hand: an ASSERT_EQ a pair is a call a pair, which costs qemu's sparc a
+// register window trap each way, seconds a test.)
 void expect_numbered(prog::pair_span span, u64& want) {
   for (const prog::line_pair* p = span.end; p != span.begin;) {
     --p;
     --want;
-    ASSERT_EQ(p->left, want);
-    ASSERT_EQ(p->right, ~want);
+    if (p->left != want || p->right != ~want)
+      FAIL() << "pair " << want << " is {" << p->left << ", " << p->right
+             << "}";
   }
 }
 
