@@ -4,9 +4,8 @@
 # which is qemu's sparc64 target with 8 KiB pages: its private mappings of
 # /dev/zero are mended as sparc64's (EMULATOR_NEEDS_DEVZERO_SIZE). The unit
 # tests link Debian's 32-bit C and C++ libraries beside that g++ (below). As
-# on sparc64, -mno-app-regs (clang: the LLVM
-# option, given to the link-time code generation of Release too) keeps the
-# compiler from g2 and g3.
+# on sparc64, -mno-app-regs (clang: the LLVM option, given to the link-time
+# code generation of Release too) keeps the compiler from g2 and g3.
 set(CMAKE_SYSTEM_PROCESSOR sparc)
 set(CROSS_TRIPLE sparc-linux-gnu)
 set(CROSS_TOOLS_TRIPLE sparc64-linux-gnu)

@@ -152,9 +152,9 @@ fetch() {  # ARCH [KROW] -> prints DIR
           exit 1
         }
       fi
-      # apt's binary cache of its lists, for this fetch's calls: a system
+      # apt's binary cache of those lists, for this fetch's calls: a system
       # that keeps none (Debian's container images) has each call read
-      # every list again, some 14 s of CPU with the foreign architectures.
+      # them all again.
       local pkgcache=$cache/.$deb.pkgcache.bin
       rm -f "$pkgcache"
       apt_opts+=(-o "Dir::Cache::pkgcache=$pkgcache" -o Dir::Cache::srcpkgcache=)
