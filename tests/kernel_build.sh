@@ -164,7 +164,8 @@ build() {  # ARCH -> prints DIR
       } >>"$log" 2>&1 || { tail -n 40 "$log" >&2; die "configuring $arch failed (log: $log)"; }
       check_config "$merged" "$out/.config" ||
         die "$arch: options of $fragment or common.config did not reach .config"
-      "${kmake[@]}" -j"$jobs" >>"$log" 2>&1 ||
+      # (Only the image: powerpc's default builds its boot wrapper too.)
+      "${kmake[@]}" -j"$jobs" "${image##*/}" >>"$log" 2>&1 ||
         { tail -n 40 "$log" >&2; rm -rf "$out" "$tmp/src"; die "building $arch failed (log: $log)"; }
       cp "$out/$image" "$tmp/vmlinux"
       cp "$out/.config" "$tmp/config"
